@@ -1,0 +1,51 @@
+// Start values of the application state.
+#include "AppState.h"
+
+bool gouraudSelected = true;
+int activeModelviewLoc = 0;
+bool fillMode = false;
+bool cullingOn = true;
+bool animationOn = true;
+double orbitPhase = 0.0;
+double orbitStep = 0.001;
+int meshResolution = 4;
+bool halfwayOn = false;
+bool fresnelOn = false;
+double camAzimuth = 0.0;
+double camElevation = 0.25;
+Mat4d viewMatrix;
+Mat4d projMatrix;
+PhGlobalData globalSettings;
+PhLightData lights[kNumLights];
+PhMaterialData floorMaterial;
+PhMaterialData surfaceMaterial;
+PhMaterialData cylinderMaterial;
+PhMaterialData orbiterMaterial;
+GlGeomSphere sphereMesh(6, 6);
+GlGeomCylinder cylinderMesh(1, 1, 1);
+
+void ResetAppStateForTesting()
+{
+    gouraudSelected = true;
+    activeModelviewLoc = 0;
+    fillMode = false;
+    cullingOn = true;
+    animationOn = true;
+    orbitPhase = 0.0;
+    orbitStep = 0.001;
+    meshResolution = 4;
+    halfwayOn = false;
+    fresnelOn = false;
+    camAzimuth = 0.0;
+    camElevation = 0.25;
+    viewMatrix = Mat4d();
+    projMatrix = Mat4d();
+    globalSettings = PhGlobalData();
+    for (PhLightData& light : lights) {
+        light = PhLightData();
+    }
+    floorMaterial = PhMaterialData();
+    surfaceMaterial = PhMaterialData();
+    cylinderMaterial = PhMaterialData();
+    orbiterMaterial = PhMaterialData();
+}

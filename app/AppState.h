@@ -1,0 +1,40 @@
+// The demo's application state: module-level variables shared by the
+// frame loop, the keyboard, the view and the scene, with their start values
+// in AppState.cpp.
+#pragma once
+
+#include "GlGeomCylinder.h"
+#include "GlGeomSphere.h"
+#include "LinearR4.h"
+#include "PhongRecords.h"
+
+constexpr int kNumLights = 4;
+constexpr int kMinMeshResolution = 3;
+constexpr int kMaxMeshResolution = 80;
+
+extern bool gouraudSelected;
+extern int activeModelviewLoc;
+extern bool fillMode;
+extern bool cullingOn;
+extern bool animationOn;
+extern double orbitPhase;
+extern double orbitStep;
+extern int meshResolution;
+extern bool halfwayOn;
+extern bool fresnelOn;
+extern double camAzimuth;
+extern double camElevation;
+extern Mat4d viewMatrix;
+extern Mat4d projMatrix;
+extern PhGlobalData globalSettings;
+extern PhLightData lights[kNumLights];
+extern PhMaterialData floorMaterial;
+extern PhMaterialData surfaceMaterial;
+extern PhMaterialData cylinderMaterial;
+extern PhMaterialData orbiterMaterial;
+extern GlGeomSphere sphereMesh;
+extern GlGeomCylinder cylinderMesh;
+
+// Puts every variable above back to its start value (CPU side only; GL
+// objects are kept). Tests use it between cases.
+void ResetAppStateForTesting();

@@ -1,0 +1,124 @@
+// Start-up, the frame loop and the end of the demo.
+//
+// The order of start-up is fixed: error handler, GLFW, window, GLEW, the
+// console lines, the callbacks, the fixed GL state, the scene, the first
+// projection. Only a missing window or GLEW ends the demo early.
+#include "Demo.h"
+
+#include "AppState.h"
+#include "GlErrors.h"
+#include "Keyboard.h"
+#include "Scene.h"
+#include "ViewProjection.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
+namespace {
+
+const char* const helpText[16] = {
+    "Press 'r' or 'R' (Run) to toggle(off and on) running the animation.\n",
+    "Press arrow keys to adjust the view direction.\n   ",
+    "Press 'w' or 'W' (wireframe) to toggle whether wireframe or fill mode.\n",
+    "Press 'M' (mesh) to increase the mesh resolution.\n",
+    "Press 'm' (mesh) to decrease the mesh resolution.\n",
+    "Press 'X' (faster) or 'x' (slower) to speed up or slow down the animation.\n",
+    "Press ESCAPE to exit.\n",
+    "Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n",
+    "Press 'E' key (Emissive) to toggle rendering Emissive light.\n",
+    "Press 'A' key (Ambient) to toggle rendering Ambient light.\n",
+    "Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n",
+    "Press 'S' key (Specular) to toggle rendering Specular light.\n",
+    "Press 'F' key (Fresnel) to toggle using Schlick-Fresnel factor.\n",
+    "Press 'V' key (Viewer) to toggle using a local viewer.\n",
+    "Press 'H' key to enable, 'h' to disable, the halfway vector method (Halfway).\n",
+    "Press ESCAPE to exit.\n",
+};
+
+// The default context offers OpenGL 3.3 everywhere but on macOS, which
+// gives 3.3 only as a forward-compatible core profile on request.
+void RequestContextWherePlatformNeedsIt()
+{
+#ifdef __APPLE__
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GL_TRUE);
+    glewExperimental = GL_TRUE;
+#endif
+}
+
+void PrintDriverInfoAndHelp()
+{
+    printf("Renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    printf("OpenGL version supported %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    printf("Supported GLSL version is %s.\n",
+           reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
+    printf("Using GLEW version %s.\n", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+    printf("------------------------------\n");
+    for (const char* line : helpText) {
+        printf("%s", line);
+    }
+}
+
+void SetFixedGlState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_CULL_FACE);
+}
+
+void RunFrameLoop(GLFWwindow* window)
+{
+    while (!glfwWindowShouldClose(window)) {
+        DrawSceneFrame();
+        glfwSwapBuffers(window);
+        glfwWaitEventsTimeout(1.0 / 60.0);
+    }
+}
+
+}  // namespace
+
+int RunGlintara()
+{
+    glfwSetErrorCallback(OnGlfwError);
+    glfwInit();
+    RequestContextWherePlatformNeedsIt();
+    GLFWwindow* window = glfwCreateWindow(800, 600, "Glintara", nullptr, nullptr);
+    if (window == nullptr) {
+        printf("Failed to create GLFW window!\n");
+        return -1;
+    }
+    glfwMakeContextCurrent(window);
+    if (glewInit() != GLEW_OK) {
+        printf("Failed to initialize GLEW!.\n");
+        return -1;
+    }
+    PrintDriverInfoAndHelp();
+
+    glfwSetFramebufferSizeCallback(window, OnFramebufferResize);
+    glfwSetKeyCallback(window, OnKey);
+    SetFixedGlState();
+    ReportGlErrors();
+
+    SetupScene();
+    // The framebuffer's real size, not the nominal 800x600: on a
+    // high-density display they differ, and the nominal size would draw
+    // the scene into part of the window until the first resize.
+    int fbWidth = 0;
+    int fbHeight = 0;
+    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+    OnFramebufferResize(window, fbWidth, fbHeight);
+
+    RunFrameLoop(window);
+
+    // No GL context survives glfwTerminate: the meshes must not touch GL
+    // (nor GLFW) when they are destroyed at exit.
+    sphereMesh.ForgetGlObjects();
+    cylinderMesh.ForgetGlObjects();
+    glfwTerminate();
+    return 0;
+}
