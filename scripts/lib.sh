@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Shared helpers of the project's scripts: installing what is missing on
+# Debian/Ubuntu, and configuring and building one build folder.
+
+GLINTARA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export GLINTARA_ROOT
+
+# Packages the demo needs to build and run.
+GLINTARA_RUN_PACKAGES=(build-essential cmake pkg-config libgl-dev libgl1-mesa-dri
+                       libglfw3-dev libglew-dev)
+# Packages the tests, benchmarks and tools need on top of those.
+GLINTARA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool
+                        imagemagick x11-utils clang libclang-rt-14-dev valgrind)
+
+glintara_die() {
+    echo "glintara: $*" >&2
+    exit 1
+}
+
+glintara_missing_debian_packages() {
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            printf '%s\n' "$pkg"
+        fi
+    done
+}
+
+glintara_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        glintara_die "need root (or sudo) to run: $*"
+    fi
+}
+
+# glintara_install_packages PKG...: installs whatever is missing on
+# Debian/Ubuntu; elsewhere checks for the libraries and stops with a list of
+# what to install when they are not found.
+glintara_install_packages() {
+    if command -v apt-get >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1; then
+        local missing
+        missing=$(glintara_missing_debian_packages "$@")
+        if [ -n "$missing" ]; then
+            echo "glintara: installing missing packages:" $missing
+            glintara_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+                glintara_die "apt-get update failed"
+            # shellcheck disable=SC2086
+            glintara_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing ||
+                glintara_die "apt-get install failed for:" $missing
+        fi
+        return 0
+    fi
+    if command -v cmake >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 &&
+        pkg-config --exists glfw3 glew; then
+        return 0
+    fi
+    cat >&2 <<'MSG'
+glintara: this script installs packages on Debian and Ubuntu only.
+Install these yourself, then run it again:
+  Fedora:  sudo dnf install gcc-c++ cmake pkgconf glfw-devel glew-devel mesa-libGL-devel
+           (tests also: gtest-devel google-benchmark-devel libpng-devel xorg-x11-server-Xvfb
+            xdotool ImageMagick clang compiler-rt valgrind)
+  macOS:   brew install cmake pkg-config glfw glew googletest google-benchmark libpng
+  Windows: vcpkg install glfw3 glew gtest benchmark libpng
+MSG
+    exit 1
+}
+
+# glintara_build DIR [CMAKE ARGS...]: configures (once) and builds DIR.
+glintara_build() {
+    local dir="$1"
+    shift
+    cmake -S "$GLINTARA_ROOT" -B "$dir" "$@" || glintara_die "configuring $dir failed"
+    cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" || glintara_die "building $dir failed"
+}

@@ -1,0 +1,253 @@
+// Process, window, key and screenshot plumbing for end-to-end tests.
+#include "DemoProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> ArgvPointers(const std::vector<std::string>& argv)
+{
+    std::vector<char*> ptrs;
+    ptrs.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) {
+        ptrs.push_back(const_cast<char*>(arg.c_str()));
+    }
+    ptrs.push_back(nullptr);
+    return ptrs;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string TrimLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Parses a binary PPM (P6, maxval 255).
+bool ParsePpm(const std::string& data, RgbImage& image)
+{
+    std::istringstream in(data);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> image.width >> image.height >> maxval;
+    if (magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0) {
+        return false;
+    }
+    in.get();  // the single white-space byte after the header
+    const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 3;
+    image.pixels.resize(size);
+    in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& argv, std::string* output)
+{
+    int pipeFds[2] = {-1, -1};
+    if (output != nullptr && pipe(pipeFds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(output != nullptr ? pipeFds[1] : devNull, STDOUT_FILENO);
+        if (output != nullptr) {
+            close(pipeFds[0]);
+        }
+        std::vector<char*> ptrs = ArgvPointers(argv);
+        execvp(ptrs[0], ptrs.data());
+        _exit(127);
+    }
+    if (output != nullptr) {
+        close(pipeFds[1]);
+        output->clear();
+        char buffer[65536];
+        ssize_t got;
+        while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+            output->append(buffer, static_cast<std::size_t>(got));
+        }
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+DemoProcess::~DemoProcess()
+{
+    if (pid > 0 && IsRunning()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (!outPath.empty()) {
+        unlink(outPath.c_str());
+        unlink(errPath.c_str());
+    }
+}
+
+std::string DemoProcess::BinaryPath()
+{
+    const char* path = std::getenv("GLINTARA_BINARY");
+    return path != nullptr ? path : "glintara";
+}
+
+bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env)
+{
+    char outTemplate[] = "/tmp/glintara-out-XXXXXX";
+    char errTemplate[] = "/tmp/glintara-err-XXXXXX";
+    const int outFd = mkstemp(outTemplate);
+    const int errFd = mkstemp(errTemplate);
+    if (outFd < 0 || errFd < 0) {
+        return false;
+    }
+    outPath = outTemplate;
+    errPath = errTemplate;
+    const std::string binary = BinaryPath();
+
+    pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        for (const std::string& entry : env) {
+            const std::size_t eq = entry.find('=');
+            const std::string name = entry.substr(0, eq);
+            const std::string value = eq == std::string::npos ? "" : entry.substr(eq + 1);
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        if (chdir(workDir.c_str()) != 0) {
+            _exit(126);
+        }
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    return true;
+}
+
+std::string DemoProcess::WaitForWindow(double timeoutSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline && IsRunning()) {
+        std::string found;
+        RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name",
+                 "^Glintara$"},
+                &found);
+        found = TrimLineEnd(found);
+        if (!found.empty() && found.find('\n') == std::string::npos) {
+            windowId = found;
+            return windowId;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+bool DemoProcess::SendKeys(const std::vector<std::string>& keys, int delayMs)
+{
+    if (windowId.empty()) {
+        return false;
+    }
+    if (RunTool({"xdotool", "windowfocus", "--sync", windowId}) != 0) {
+        return false;
+    }
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", std::to_string(delayMs)};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return RunTool(argv) == 0;
+}
+
+bool DemoProcess::Screenshot(RgbImage& image)
+{
+    if (windowId.empty()) {
+        return false;
+    }
+    std::string ppm;
+    if (RunTool({"import", "-window", windowId, "-depth", "8", "ppm:-"}, &ppm) != 0) {
+        return false;
+    }
+    return ParsePpm(ppm, image);
+}
+
+bool DemoProcess::ResizeWindow(int width, int height)
+{
+    return !windowId.empty() &&
+           RunTool({"xdotool", "windowsize", "--sync", windowId, std::to_string(width),
+                    std::to_string(height)}) == 0;
+}
+
+void DemoProcess::Settle(double seconds) const
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool DemoProcess::IsRunning()
+{
+    if (pid <= 0 || exitStatus != -1) {
+        return false;
+    }
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        return false;
+    }
+    return done == 0;
+}
+
+int DemoProcess::WaitForExit(double timeoutSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(timeoutSeconds);
+    while (IsRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            exitStatus = -1;
+            pid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return exitStatus;
+}
+
+std::string DemoProcess::Stdout() const { return ReadFile(outPath); }
+std::string DemoProcess::Stderr() const { return ReadFile(errPath); }

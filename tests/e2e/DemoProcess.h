@@ -1,0 +1,69 @@
+// Drives the real demo binary for end-to-end tests: starts it in a folder
+// of the test's choosing, finds its window on the X display, sends real key
+// events with xdotool, takes screenshots with ImageMagick, and collects its
+// exit status and both output streams.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // rows top to bottom, 3 bytes a pixel
+
+    const unsigned char* At(int x, int y) const { return &pixels[3 * (y * width + x)]; }
+};
+
+// Runs a program (no shell) and returns its exit status, -1 if it could not
+// be run; its standard output goes to `output` when that is not null.
+int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+class DemoProcess {
+public:
+    DemoProcess() = default;
+    ~DemoProcess();
+    DemoProcess(const DemoProcess&) = delete;
+    DemoProcess& operator=(const DemoProcess&) = delete;
+
+    // The binary named by GLINTARA_BINARY.
+    static std::string BinaryPath();
+
+    // Starts the demo with `workDir` as working directory; `env` entries of
+    // the form NAME=VALUE are added to (or replace) the environment, and an
+    // entry NAME= with no value removes NAME.
+    bool Start(const std::string& workDir, const std::vector<std::string>& env = {});
+
+    // The demo's visible window, as an X window id, once it is mapped.
+    std::string WaitForWindow(double timeoutSeconds = 60.0);
+    // Focuses the window and types the xdotool key names in order.
+    bool SendKeys(const std::vector<std::string>& keys, int delayMs = 40);
+    bool Screenshot(RgbImage& image);
+    bool ResizeWindow(int width, int height);
+    // Waits until the frame loop has surely drawn a few frames.
+    void Settle(double seconds = 0.5) const;
+
+    // Exit status (0 to 255), 1000 + signal when killed by a signal, or -1
+    // when the process had to be killed after the time-out.
+    int WaitForExit(double timeoutSeconds = 30.0);
+    bool IsRunning();
+
+    std::string Stdout() const;
+    std::string Stderr() const;
+    const std::string& WindowId() const { return windowId; }
+
+private:
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
+    std::string windowId;
+    int exitStatus = -1;
+};
+
+// Convenience for tests that only need the streams and the status.
+struct DemoResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
