@@ -5,16 +5,16 @@
 // projection. Only a missing window or GLEW ends the demo early.
 #include "Demo.h"
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
 #include "AppState.h"
 #include "GlErrors.h"
 #include "Keyboard.h"
 #include "Scene.h"
 #include "ViewProjection.h"
-
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
-
-#include <cstdio>
 
 namespace {
 

@@ -101,8 +101,7 @@ Vec3d Mat4d::TransformPoint(const Vec3d& p) const
 Vec3d Mat4d::TransformDirection(const Vec3d& d) const
 {
     assert(IsAffine());
-    return Vec3d(m[0] * d.x + m[4] * d.y + m[8] * d.z,
-                 m[1] * d.x + m[5] * d.y + m[9] * d.z,
+    return Vec3d(m[0] * d.x + m[4] * d.y + m[8] * d.z, m[1] * d.x + m[5] * d.y + m[9] * d.z,
                  m[2] * d.x + m[6] * d.y + m[10] * d.z);
 }
 

@@ -1,17 +1,18 @@
 // Process, window, key and screenshot plumbing for end-to-end tests.
 #include "DemoProcess.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -164,8 +165,8 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
 
 std::string DemoProcess::WaitForWindow(double timeoutSeconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline && IsRunning()) {
         std::string found;
         RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name",
@@ -208,9 +209,8 @@ bool DemoProcess::Screenshot(RgbImage& image)
 
 bool DemoProcess::ResizeWindow(int width, int height)
 {
-    return !windowId.empty() &&
-           RunTool({"xdotool", "windowsize", "--sync", windowId, std::to_string(width),
-                    std::to_string(height)}) == 0;
+    return !windowId.empty() && RunTool({"xdotool", "windowsize", "--sync", windowId,
+                                         std::to_string(width), std::to_string(height)}) == 0;
 }
 
 void DemoProcess::Settle(double seconds) const
@@ -234,8 +234,8 @@ bool DemoProcess::IsRunning()
 
 int DemoProcess::WaitForExit(double timeoutSeconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (IsRunning()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(pid, SIGKILL);
@@ -249,5 +249,11 @@ int DemoProcess::WaitForExit(double timeoutSeconds)
     return exitStatus;
 }
 
-std::string DemoProcess::Stdout() const { return ReadFile(outPath); }
-std::string DemoProcess::Stderr() const { return ReadFile(errPath); }
+std::string DemoProcess::Stdout() const
+{
+    return ReadFile(outPath);
+}
+std::string DemoProcess::Stderr() const
+{
+    return ReadFile(errPath);
+}

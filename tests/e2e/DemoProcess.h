@@ -4,8 +4,9 @@
 // exit status and both output streams.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 struct RgbImage {

@@ -1,17 +1,17 @@
 // The real binary's start-up and end: its console lines byte for byte, the
 // end on a real Escape key, and the two start-up failures.
-#include "DemoProcess.h"
-#include "GlTestContext.h"
-#include "TestFiles.h"
-
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "DemoProcess.h"
+#include "GlTestContext.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ std::string ExpectedDriverLines()
         return "";
     }
     auto text = [](const GLubyte* s) { return std::string(reinterpret_cast<const char*>(s)); };
-    return "Renderer: " + text(glGetString(GL_RENDERER)) + "\n" +
-           "OpenGL version supported " + text(glGetString(GL_VERSION)) + "\n" +
-           "Supported GLSL version is " + text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n" +
-           "Using GLEW version " + text(glewGetString(GLEW_VERSION)) + ".\n";
+    return "Renderer: " + text(glGetString(GL_RENDERER)) + "\n" + "OpenGL version supported " +
+           text(glGetString(GL_VERSION)) + "\n" + "Supported GLSL version is " +
+           text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n" + "Using GLEW version " +
+           text(glewGetString(GLEW_VERSION)) + ".\n";
 }
 
 // What GLFW itself reports when initialised and asked for a window on
@@ -94,7 +94,8 @@ protected:
 
 TEST_F(StartupTest, PrintsDriverLinesAndHelpThenEndsOnEscape)
 {
-    const std::string expected = ExpectedDriverLines() + "------------------------------\n" + kHelpText;
+    const std::string expected =
+        ExpectedDriverLines() + "------------------------------\n" + kHelpText;
     ASSERT_NE(expected.find("Renderer: "), std::string::npos);
 
     DemoProcess demo;

@@ -1,14 +1,14 @@
 // The GL error check in a real context: what it prints for errors the
 // driver really raises, and the code-to-name table.
-#include "GlErrors.h"
-#include "GlTestContext.h"
-
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "GlErrors.h"
+#include "GlTestContext.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Vectors and 4x4 matrices: the operations the scene builds its
 // transforms from, checked against hand-worked results.
-#include "LinearR4.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "LinearR4.h"
 
 namespace {
 
@@ -47,7 +47,10 @@ TEST(Mat4dTest, RotateIgnoresAxisLength)
         double angle, ax, ay, az, scale;
     };
     const Case cases[] = {
-        {0.7, 0, 0, 1, 2.0}, {-1.3, 1, 0, 0, 5.0}, {2.1, 1, 2, 3, 0.25}, {kPi, 0, 1, 0, 1e3},
+        {0.7, 0, 0, 1, 2.0},
+        {-1.3, 1, 0, 0, 5.0},
+        {2.1, 1, 2, 3, 0.25},
+        {kPi, 0, 1, 0, 1e3},
     };
     for (const Case& c : cases) {
         Mat4d unit = Counting();
@@ -155,12 +158,9 @@ TEST(Mat4dTest, IsAffineTable)
         bool affine;
     };
     const Case cases[] = {
-        {"identity", 0, 1.0, true},
-        {"perspective row (3,2) = -1", 11, -1.0, false},
-        {"entry (3,0) set", 3, 0.5, false},
-        {"entry (3,1) set", 7, -0.5, false},
-        {"entry (3,3) zero", 15, 0.0, false},
-        {"entry (3,3) two", 15, 2.0, true},
+        {"identity", 0, 1.0, true},           {"perspective row (3,2) = -1", 11, -1.0, false},
+        {"entry (3,0) set", 3, 0.5, false},   {"entry (3,1) set", 7, -0.5, false},
+        {"entry (3,3) zero", 15, 0.0, false}, {"entry (3,3) two", 15, 2.0, true},
     };
     for (const Case& c : cases) {
         Mat4d m = Identity();

@@ -29,6 +29,7 @@ template <typename Fn>
 void InDirectory(const std::string& dir, Fn fn);
 
 #include <unistd.h>
+
 #include <climits>
 template <typename Fn>
 void InDirectory(const std::string& dir, Fn fn)
