@@ -20,8 +20,8 @@ struct PhongProgramLocations {
 struct PhongProgramsData {
     unsigned int gouraudProgram = 0;
     unsigned int phongProgram = 0;
-    PhongProgramLocations gouraud;   // locations in gouraudProgram
-    PhongProgramLocations phong;     // locations in phongProgram
+    PhongProgramLocations gouraud;  // locations in gouraudProgram
+    PhongProgramLocations phong;    // locations in phongProgram
     unsigned int uniformBuffer = 0;
     int globalBlockSize = 0;
     int lightArraySize = 0;

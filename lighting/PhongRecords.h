@@ -25,7 +25,7 @@ struct PhLightData {
     bool IsAttenuated = false;
     bool IsSpotLight = false;
     bool IsDirectional = false;
-    Vec3d Position{0.0, 0.0, 0.0};       // eye coordinates
+    Vec3d Position{0.0, 0.0, 0.0};  // eye coordinates
     Vec3d AmbientColor{0.0, 0.0, 0.0};
     Vec3d DiffuseColor{0.0, 0.0, 0.0};
     Vec3d SpecularColor{0.0, 0.0, 0.0};
