@@ -1,1 +1,222 @@
-// (being written)
+// GlGeomCylinder: vertex values, element order and the lazy rebuild of the
+// closed cylinder. The fill writes straight into write-only mapped buffers,
+// so it writes every float and index exactly once, front to back, and takes
+// each sine and cosine once per slice.
+#include "GlGeomCylinder.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cassert>
+
+#include "MeshGlBuffers.h"
+#include "MeshTrig.h"
+
+namespace {
+
+constexpr int kMaxCount = 255;
+
+int ClampCount(int count, int lowest)
+{
+    return count < lowest ? lowest : (count > kMaxCount ? kMaxCount : count);
+}
+
+// Where one vertex's attributes go, in floats from the vertex's start.
+struct VertexSlots {
+    int pos;
+    int normal;
+    int tex;
+    int stride;
+};
+
+void WriteVertex(float*& vertex, const VertexSlots& slots, float x, float y, float z, float nx,
+                 float ny, float nz, float s, float t)
+{
+    float* pos = vertex + slots.pos;
+    pos[0] = x;
+    pos[1] = y;
+    pos[2] = z;
+    if (slots.normal != -1) {
+        float* normal = vertex + slots.normal;
+        normal[0] = nx;
+        normal[1] = ny;
+        normal[2] = nz;
+    }
+    if (slots.tex != -1) {
+        float* tex = vertex + slots.tex;
+        tex[0] = s;
+        tex[1] = t;
+    }
+    vertex += slots.stride;
+}
+
+void WriteTriangle(unsigned int*& toEbo, unsigned int a, unsigned int b, unsigned int c)
+{
+    toEbo[0] = a;
+    toEbo[1] = b;
+    toEbo[2] = c;
+    toEbo += 3;
+}
+
+}  // namespace
+
+GlGeomCylinder::GlGeomCylinder(int slices, int stacks, int rings)
+    : numSlices(ClampCount(slices, 1)),
+      numStacks(ClampCount(stacks, 1)),
+      numRings(ClampCount(rings, 1))
+{
+}
+
+GlGeomCylinder::~GlGeomCylinder()
+{
+    DeleteMeshObjects(vao, vbo, ebo);
+}
+
+void GlGeomCylinder::ForgetGlObjects()
+{
+    vao = 0;
+    vbo = 0;
+    ebo = 0;
+    upToDate = false;
+}
+
+void GlGeomCylinder::SetResolution(int slices, int stacks, int rings)
+{
+    if (slices == numSlices && stacks == numStacks && rings == numRings) {
+        return;
+    }
+    numSlices = ClampCount(slices, 3);
+    numStacks = ClampCount(stacks, 1);
+    numRings = ClampCount(rings, 1);
+    upToDate = false;
+}
+
+void GlGeomCylinder::InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc)
+{
+    const int previousLocs[3] = {this->posLoc, this->normalLoc, this->texcoordsLoc};
+    this->posLoc = posLoc;
+    this->normalLoc = normalLoc;
+    this->texcoordsLoc = texcoordsLoc;
+    GenerateMeshObjects(vao, vbo, ebo);
+    // The buffers get new storage now: until the fill completes they hold
+    // no build.
+    upToDate = false;
+
+    const MeshLayout layout = MeshLayoutFor(normalLoc, texcoordsLoc);
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(GetNumVertices(texcoordsLoc != -1)) *
+                                   layout.floatsPerVertex * GLsizeiptr{sizeof(float)};
+    const GLsizeiptr elementBytes =
+        static_cast<GLsizeiptr>(GetNumElements()) * GLsizeiptr{sizeof(unsigned int)};
+    AllocateMeshBuffers(vao, vbo, ebo, vertexBytes, elementBytes);
+    RecordMeshAttribLayout(previousLocs, posLoc, normalLoc, texcoordsLoc, layout);
+    // When a buffer cannot be mapped nothing is written and the cylinder
+    // stays out of date, so the next Render tries again; GL has recorded
+    // the error for the application's next check.
+    upToDate = FillMappedMeshBuffers([&](float* vertices, unsigned int* elements) {
+        FillVertexAndIndexData(vertices, elements, 0, layout.normalOffset, layout.texCoordsOffset,
+                               layout.floatsPerVertex);
+    });
+    UnbindMeshBuildState();
+}
+
+void GlGeomCylinder::Render()
+{
+    assert(vao != 0 &&
+           "GlGeomCylinder::InitializeAttribLocations must be called before rendering!");
+    if (!upToDate) {
+        InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc);
+        if (!upToDate) {
+            return;  // the buffers' new storage is undefined: nothing to draw
+        }
+    }
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, GetNumElements(), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EBOdataBuffer,
+                                            int vertPosOffset, int vertNormalOffset,
+                                            int vertTexCoordsOffset, int stride)
+{
+    assert(vertPosOffset >= 0 && stride > 0);
+    const int S = numSlices;
+    const int T = numStacks;
+    const int R = numRings;
+    const bool seamCopy = vertTexCoordsOffset != -1;
+    const VertexSlots slots = {vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride};
+
+    // X = -sin θ and Z = -cos θ per slice; slice S (the seam) has θ = 0.
+    std::array<float, kMaxCount + 1> sliceX;
+    std::array<float, kMaxCount + 1> sliceZ;
+    for (int i = 0; i <= S; i++) {
+        const float theta = (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+        sliceX[i] = -MeshSin(theta);
+        sliceZ[i] = -MeshCos(theta);
+    }
+
+    float* vertex = VBOdataBuffer;
+    WriteVertex(vertex, slots, 0.0f, -1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5f, -0.5f);
+    for (int i = 0; i < S; i++) {
+        for (int k = 1; k <= R; k++) {
+            const float rho = static_cast<float>(k) / static_cast<float>(R);
+            const float x = rho * sliceX[i];
+            const float z = rho * sliceZ[i];
+            WriteVertex(vertex, slots, x, -1.0f, z, 0.0f, -1.0f, 0.0f, 1.0f - ((x + 1.0f) * 0.5f),
+                        (z + 1.0f) * -0.5f);
+        }
+    }
+    WriteVertex(vertex, slots, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -0.5f);
+    for (int i = 0; i < S; i++) {
+        for (int k = 1; k <= R; k++) {
+            const float rho = static_cast<float>(k) / static_cast<float>(R);
+            const float x = rho * sliceX[i];
+            const float z = rho * sliceZ[i];
+            WriteVertex(vertex, slots, x, 1.0f, z, 0.0f, 1.0f, 0.0f, (x + 1.0f) * 0.5f,
+                        (z + 1.0f) * -0.5f);
+        }
+    }
+    const int sideSlices = seamCopy ? S + 1 : S;
+    for (int i = 0; i < sideSlices; i++) {
+        const float X = sliceX[i];
+        const float Z = sliceZ[i];
+        const float s = static_cast<float>(i) / static_cast<float>(S);
+        for (int j = 0; j <= T; j++) {
+            const float u = static_cast<float>(j) / static_cast<float>(T);
+            WriteVertex(vertex, slots, X, (u + u) - 1.0f, Z, X, 0.0f, Z, s, u);
+        }
+    }
+
+    // bot(i, k) = iR + k, top(i, k) = C + iR + k, side(i, j) = 2SR + 2 + i(T+1) + j.
+    const unsigned int uR = static_cast<unsigned int>(R);
+    const unsigned int C = static_cast<unsigned int>(S) * uR + 1;
+    unsigned int* toEbo = EBOdataBuffer;
+    for (int i = 0; i < S; i++) {
+        const unsigned int bot = static_cast<unsigned int>(i) * uR;
+        const unsigned int bot1 = static_cast<unsigned int>((i + 1) % S) * uR;
+        WriteTriangle(toEbo, 0, bot1 + 1, bot + 1);
+        for (unsigned int k = 1; k < uR; k++) {
+            WriteTriangle(toEbo, bot + k, bot1 + k, bot1 + k + 1);
+            WriteTriangle(toEbo, bot + k, bot1 + k + 1, bot + k + 1);
+        }
+    }
+    for (int i = 0; i < S; i++) {
+        const unsigned int top = C + static_cast<unsigned int>(i) * uR;
+        const unsigned int top1 = C + static_cast<unsigned int>((i + 1) % S) * uR;
+        WriteTriangle(toEbo, C, top + 1, top1 + 1);
+        for (unsigned int k = 1; k < uR; k++) {
+            WriteTriangle(toEbo, top1 + k, top + k, top + k + 1);
+            WriteTriangle(toEbo, top1 + k, top + k + 1, top1 + k + 1);
+        }
+    }
+    const unsigned int sideStart = 2 * C;
+    const unsigned int sliceSize = static_cast<unsigned int>(T + 1);
+    for (int i = 0; i < S; i++) {
+        const int i1 = seamCopy ? i + 1 : (i + 1) % S;
+        const unsigned int side = sideStart + static_cast<unsigned int>(i) * sliceSize;
+        const unsigned int side1 = sideStart + static_cast<unsigned int>(i1) * sliceSize;
+        for (unsigned int j = 0; j < static_cast<unsigned int>(T); j++) {
+            WriteTriangle(toEbo, side1 + j, side + j + 1, side + j);
+            WriteTriangle(toEbo, side1 + j, side1 + j + 1, side + j + 1);
+        }
+    }
+}

@@ -3,11 +3,15 @@
 // vertex array and buffers. Vertices are interleaved floats: position, then
 // the normal and the texture coordinates where their locations are not -1.
 // Triangles are counter-clockwise seen from outside. A change of counts
-// marks the buffers out of date; the next Render rebuilds them.
+// marks the buffers out of date; the next Render rebuilds them under the
+// same GL names. When a buffer cannot be mapped nothing is written or drawn
+// and the cylinder stays out of date, so the next Render tries again.
 #pragma once
 
 class GlGeomCylinder {
 public:
+    // Counts kept as given within 1..255; SetResolution applies the
+    // minimum of 3 slices.
     GlGeomCylinder(int slices = 1, int stacks = 1, int rings = 1);
     ~GlGeomCylinder();
     GlGeomCylinder(const GlGeomCylinder&) = delete;
@@ -19,10 +23,17 @@ public:
     void InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc);
     void Render();
     int GetNumElements() const { return 6 * numSlices * (numStacks + 2 * numRings - 1); }
+    // Vertices of the current counts; texture coordinates add a seam copy
+    // of the side's slice 0.
+    int GetNumVertices(bool withTexCoords) const
+    {
+        return 2 + 2 * numSlices * numRings +
+               (numStacks + 1) * (withTexCoords ? numSlices + 1 : numSlices);
+    }
 
     void FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EBOdataBuffer,
-                                int vertPosOffset, int vertNormalOffset,
-                                int vertTexCoordsOffset, int stride);
+                                int vertPosOffset, int vertNormalOffset, int vertTexCoordsOffset,
+                                int stride);
 
     // Called once no GL context will be current any more (before the
     // windowing library ends): the destructor then makes no GL call.

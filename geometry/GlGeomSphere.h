@@ -8,6 +8,7 @@
 
 class GlGeomSphere {
 public:
+    // Counts clamped to 3..255, as by SetResolution.
     GlGeomSphere(int slices = 6, int stacks = 6);
     ~GlGeomSphere();
     GlGeomSphere(const GlGeomSphere&) = delete;
@@ -20,13 +21,19 @@ public:
     void InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc);
     void Render();
     int GetNumElements() const { return 6 * numSlices * (numStacks - 1); }
+    // Vertices of the current counts; texture coordinates add a seam copy
+    // of slice 0.
+    int GetNumVertices(bool withTexCoords) const
+    {
+        return 2 + (numStacks - 1) * (withTexCoords ? numSlices + 1 : numSlices);
+    }
 
     // Writes every vertex and index for the current counts into plain or
     // mapped memory. Offsets and stride count floats; -1 marks an absent
     // attribute.
     void FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EBOdataBuffer,
-                                int vertPosOffset, int vertNormalOffset,
-                                int vertTexCoordsOffset, int stride);
+                                int vertPosOffset, int vertNormalOffset, int vertTexCoordsOffset,
+                                int stride);
 
     // Called once no GL context will be current any more (before the
     // windowing library ends): the destructor then makes no GL call.
