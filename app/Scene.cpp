@@ -1,1 +1,222 @@
-// (being written)
+// The scene: its one-time set-up, the global settings, the four lights and
+// four materials, where each object stands, the one animation, the light
+// markers, and the whole frame that draws them.
+//
+// Lights hold eye coordinates, so every change of the view is followed by
+// PlaceLights; the spotlight's direction is taken afresh from its world
+// constant each time, so no error builds up over many view changes.
+#include "Scene.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "AppState.h"
+#include "FloorAndSurface.h"
+#include "GlErrors.h"
+#include "PhongPrograms.h"
+#include "ViewProjection.h"
+
+const Vec3d lightWorldPositions[3] = {
+    Vec3d(-5.0, 7.0, 0.0),
+    Vec3d(0.0, 7.0, 0.0),
+    Vec3d(5.0, 7.0, 0.0),
+};
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+const Vec3d spotWorldPosition(0.0, 6.0, 4.0);
+const Vec3d spotWorldDirection(0.0, -1.0, -0.5);
+
+void SendModelview(const Mat4d& modelview)
+{
+    float floats[16];
+    glUniformMatrix4fv(activeModelviewLoc, 1, GL_FALSE, modelview.ToFloatsByColumns(floats));
+}
+
+void SetGlobalSettings()
+{
+    globalSettings.GlobalAmbientColor = Vec3d(0.1, 0.1, 0.1);
+    globalSettings.NumLights = kNumLights;
+    globalSettings.UseHalfwayVector = halfwayOn;
+}
+
+void SetLightFields()
+{
+    for (PhLightData& light : lights) {
+        light.IsEnabled = true;
+    }
+    lights[0].AmbientColor = Vec3d(0.1, 0.1, 0.1);
+    lights[0].DiffuseColor = Vec3d(0.4, 0.4, 0.4);
+    lights[0].SpecularColor = Vec3d(0.9, 0.9, 0.9);
+    lights[1].AmbientColor = Vec3d(0.05, 0.05, 0.0);
+    lights[1].DiffuseColor = Vec3d(0.2, 0.2, 0.0);
+    lights[1].SpecularColor = Vec3d(0.7, 0.7, 0.0);
+    lights[2].AmbientColor = Vec3d(0.0, 0.1, 0.1);
+    lights[2].DiffuseColor = Vec3d(0.0, 0.4, 0.4);
+    lights[2].SpecularColor = Vec3d(0.0, 0.7, 0.7);
+    lights[3].IsSpotLight = true;
+    lights[3].DiffuseColor = Vec3d(0.6, 0.6, 0.6);
+    lights[3].SpotCosCutoff = 0.95f;
+    lights[3].SpotExponent = 1.0f;
+}
+
+void SetMaterial(PhMaterialData& material, const Vec3d& ambient, const Vec3d& diffuse,
+                 const Vec3d& specular, float exponent, bool useFresnel)
+{
+    material.AmbientColor = ambient;
+    material.DiffuseColor = diffuse;
+    material.SpecularColor = specular;
+    material.SpecularExponent = exponent;
+    material.UseFresnel = useFresnel;
+}
+
+void AdvanceAnimation()
+{
+    if (!animationOn) {
+        return;
+    }
+    orbitPhase += orbitStep;
+    if (orbitPhase >= 1.0) {
+        // The integer part, not just 1: the step may exceed 1.
+        orbitPhase -= std::floor(orbitPhase);
+    }
+}
+
+}  // namespace
+
+void SetupScene()
+{
+    InitFloorAndSurfaceArrays();
+    BuildFloorMesh();
+    BuildSurfaceMesh();
+    ReportGlErrors();
+    ApplyMeshResolution();
+    sphereMesh.InitializeAttribLocations(0, 1, 2);
+    cylinderMesh.InitializeAttribLocations(0, 1, 2);
+    ReportGlErrors();
+    ComputeViewMatrix();
+    ReportGlErrors();
+    BuildLightingPrograms();
+    activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
+                                         : PhongPrograms.phong.modelviewMatrixLoc;
+    SetGlobalSettings();
+    globalSettings.Upload();
+    SetLightFields();
+    PlaceLights();
+    SetMaterials();
+    ReportGlErrors();
+}
+
+void PlaceLights()
+{
+    for (int k = 0; k < 3; k++) {
+        lights[k].SetPositionFromWorld(viewMatrix, lightWorldPositions[k]);
+        lights[k].Upload(k);
+    }
+    lights[3].SetPositionFromWorld(viewMatrix, spotWorldPosition);
+    lights[3].SpotDirection = viewMatrix.TransformDirection(spotWorldDirection);
+    lights[3].SpotDirection.Normalize();
+    lights[3].Upload(3);
+}
+
+void SetMaterials()
+{
+    SetMaterial(floorMaterial, Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4), Vec3d(0.8, 0.8, 0.8),
+                75.0f, false);
+    SetMaterial(surfaceMaterial, Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4), Vec3d(0.8, 0.8, 0.8),
+                50.0f, fresnelOn);
+    SetMaterial(cylinderMaterial, Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4), Vec3d(1, 1, 1),
+                50.0f, false);
+    SetMaterial(orbiterMaterial, Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0), Vec3d(1, 1, 1), 100.0f,
+                false);
+}
+
+void ApplyMeshResolution()
+{
+    const int n = meshResolution;
+    sphereMesh.SetResolution(n, n);
+    cylinderMesh.SetResolution(n, n, n);
+}
+
+void DrawFloor()
+{
+    glBindVertexArray(sceneVao[0]);
+    // The floor's vertex array has no normals: the constant one is up.
+    glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+    floorMaterial.Upload();
+    SendModelview(viewMatrix);
+    DrawFloorStrips();
+}
+
+void DrawAnimatedObjects()
+{
+    AdvanceAnimation();
+
+    Mat4d base = viewMatrix;
+    base.Translate(-2.5, 2.0, -2.5);
+
+    cylinderMaterial.Upload();
+    Mat4d first = base;
+    first.Translate(0.0, 0.0, 0.3);
+    first.Rotate(-kPi / 6.0, 0.0, 0.0, 1.0);
+    first.Scale(0.4, 2.0, 0.2);
+    SendModelview(first);
+    cylinderMesh.Render();
+
+    Mat4d second = base;
+    second.Translate(0.0, 0.0, -0.3);
+    second.Rotate(kPi / 6.0, 0.0, 0.0, 1.0);
+    second.Scale(0.4, 2.0, 0.2);
+    SendModelview(second);
+    cylinderMesh.Render();
+
+    orbiterMaterial.Upload();
+    Mat4d orbiter = base;
+    orbiter.Rotate(2.0 * kPi * orbitPhase, 0.0, 1.0, 0.0);
+    orbiter.Translate(0.0, 0.0, 1.8);
+    orbiter.Scale(0.5, 0.2, 1.0);
+    SendModelview(orbiter);
+    sphereMesh.Render();
+}
+
+void DrawLightMarkers()
+{
+    for (int k = 0; k < 3; k++) {
+        if (!lights[k].IsEnabled) {
+            continue;
+        }
+        Mat4d marker = viewMatrix;
+        marker.Translate(lightWorldPositions[k]);
+        marker.Scale(0.2, 0.2, 0.2);
+        SendModelview(marker);
+        // The marker glows in the light's diffuse colour and takes no
+        // light itself.
+        const Vec3d& glow = lights[k].DiffuseColor;
+        glVertexAttrib3f(3, static_cast<float>(glow.x), static_cast<float>(glow.y),
+                         static_cast<float>(glow.z));
+        glVertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib3f(5, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib3f(6, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib1f(7, 0.0f);
+        glVertexAttrib1f(8, 0.0f);
+        sphereMesh.Render();
+    }
+}
+
+void DrawSceneFrame()
+{
+    const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float clearDepth = 1.0f;
+    glClearBufferfv(GL_COLOR, 0, clearColor);
+    glClearBufferfv(GL_DEPTH, 0, &clearDepth);
+    glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    DrawFloor();
+    DrawWavySurface();
+    ReportGlErrors();
+    DrawAnimatedObjects();
+    DrawLightMarkers();
+    ReportGlErrors();
+}

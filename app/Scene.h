@@ -2,6 +2,11 @@
 // placing of the objects, the animation and the light markers.
 #pragma once
 
+#include "LinearR4.h"
+
+// World positions of the point lights 0 to 2, where their markers stand.
+extern const Vec3d lightWorldPositions[3];
+
 void SetupScene();
 void PlaceLights();
 void SetMaterials();
