@@ -13,9 +13,9 @@ namespace GlShaderMgr {
 
 // One code block of the registry.
 struct ShdrInfo {
-    int typeIndex = 3;          // row of the type table; 3 is "codeblock"
-    std::string name;           // as written on the begin line, case kept
-    std::string sourceText;     // the block's lines, each ending in '\n'
+    int typeIndex = 3;              // row of the type table; 3 is "codeblock"
+    std::string name;               // as written on the begin line, case kept
+    std::string sourceText;         // the block's lines, each ending in '\n'
     unsigned int shaderObject = 0;  // compiled from this block alone, or 0
 };
 
@@ -30,6 +30,10 @@ bool AllocateShdrInfo(std::string& typeWord, const std::string& name);
 // Compiles the named blocks, in the given order, into one shader object.
 // Returns 0 on any failure, after printing why.
 unsigned int CompileShader(int numNames, const char* const* names);
+
+// For the loader: appends `line` and one line feed to the source text of
+// the newest record. The registry must not be empty.
+void AppendLineToLastShdrInfo(const std::string& line);
 
 // Read access for callers that inspect the registry.
 int NumShdrInfos();
