@@ -100,6 +100,12 @@ void SetupScene()
     ComputeViewMatrix();
     ReportGlErrors();
     BuildLightingPrograms();
+    SetSceneStartRecords();
+    ReportGlErrors();
+}
+
+void SetSceneStartRecords()
+{
     activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
                                          : PhongPrograms.phong.modelviewMatrixLoc;
     SetGlobalSettings();
@@ -107,7 +113,6 @@ void SetupScene()
     SetLightFields();
     PlaceLights();
     SetMaterials();
-    ReportGlErrors();
 }
 
 void PlaceLights()

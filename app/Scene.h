@@ -8,6 +8,11 @@
 extern const Vec3d lightWorldPositions[3];
 
 void SetupScene();
+// The part of SetupScene after the lighting programs are built: the
+// selected model-view location, the global settings and the four lights
+// filled and uploaded, the materials filled. Tests call it again to go back
+// to the start state without making new GL objects.
+void SetSceneStartRecords();
 void PlaceLights();
 void SetMaterials();
 void ApplyMeshResolution();

@@ -1,0 +1,45 @@
+// The scene set up once per test program, as the demo sets it up, in the
+// hidden test window, with the real shader file; and the way back to the
+// start state between tests without making new GL objects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct GLFWwindow;
+
+// Test window with the fixed GL state and SetupScene run once (the shader
+// file copied into a scratch folder that is the working directory during
+// set-up), and the first resize to 800x600. Fails the calling test and
+// returns nullptr when no context can be made or set-up printed anything.
+GLFWwindow* EnsureSceneSetUp();
+
+// Application state, GL state, the uniform buffer, the meshes and the
+// window's close flag back to how set-up left them.
+void RestoreSceneStart(GLFWwindow* window);
+
+// Runs fn with standard output captured and returns what it printed.
+template <typename Fn>
+std::string CapturedStdoutOf(Fn fn);
+
+// The 32-bit words and floats of the uniform buffer.
+std::uint32_t UniformBufferWord(int byteOffset);
+float UniformBufferFloat(int byteOffset);
+// Byte offset of global member `member` and of light member `member` of
+// light `light` (indices of the member tables of the lighting layout).
+int GlobalMemberOffset(int member);
+int LightMemberOffset(int light, int member);
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+template <typename Fn>
+std::string CapturedStdoutOf(Fn fn)
+{
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
