@@ -1,0 +1,4 @@
+#beginglsl codeblock a
+x
+#beginglsl codeblock b
+#endglsl

@@ -1,0 +1,5 @@
+#beginglsl VertexShader vs
+#version 330 core
+
+void main() {}
+#endglsl

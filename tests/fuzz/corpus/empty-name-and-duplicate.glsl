@@ -1,0 +1,6 @@
+#beginglsl codeblock
+#endglsl
+#beginglsl bogus
+#beginglsl codeblock dup
+#endglsl
+#beginglsl vertexshader dup

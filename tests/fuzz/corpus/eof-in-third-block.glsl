@@ -1,0 +1,6 @@
+#beginglsl codeblock a
+#endglsl
+#beginglsl codeblock b
+#endglsl
+#beginglsl geometryshader c
+unfinished

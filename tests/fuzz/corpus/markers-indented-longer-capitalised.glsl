@@ -1,0 +1,3 @@
+  	#beginglslX CODEBLOCK Name extra words
+#BeginGLSL inside
+	#endglsl_more trailing

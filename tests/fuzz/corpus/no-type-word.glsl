@@ -1,0 +1,2 @@
+#beginglsl
+#endglsl
