@@ -1,0 +1,235 @@
+// Shader files that break the layout contract in one way each: the layout
+// check must speak once (or not at all), start-up must go on, and later
+// uploads must stay inside their scratch blocks (the sanitizer build
+// catches any write outside).
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "LightingTestSupport.h"
+#include "PhongPrograms.h"
+#include "PhongRecords.h"
+
+namespace {
+
+const char kLayoutMessage[] = "Vantrel: Likely error in layout with shaders.\n";
+
+struct Crafting {
+    int lightArrayLength = 8;
+    bool omitQuadraticAttenuation = false;
+    bool vec4BeforeLights = false;  // the light block holds more than the array
+    bool brokenGouraudVertexShader = false;
+};
+
+// A small shader file with the six blocks, as simple as the contract
+// allows, changed as `c` says.
+std::string CraftedFile(const Crafting& c)
+{
+    const std::string lightMembers =
+        std::string(
+            "    bool IsEnabled; bool IsAttenuated; bool IsSpotLight; bool IsDirectional;\n"
+            "    vec3 Position; vec3 AmbientColor; vec3 DiffuseColor; vec3 SpecularColor;\n"
+            "    vec3 SpotDirection; float SpotCosCutoff; float SpotExponent;\n"
+            "    float ConstantAttenuation; float LinearAttenuation;\n") +
+        (c.omitQuadraticAttenuation ? "" : "    float QuadraticAttenuation;\n");
+    return std::string(
+               "#beginglsl vertexshader vertexShader_PhongGouraud\n"
+               "#version 330 core\n"
+               "layout(location = 0) in vec3 vertPosition;\n"
+               "uniform mat4 projectionMatrix;\n"
+               "uniform mat4 modelviewMatrix;\n"
+               "out vec3 color;\n"
+               "vec3 calcPhongLighting();\n"
+               "void main() {\n"
+               "    gl_Position = projectionMatrix * modelviewMatrix * vec4(vertPosition, 1.0);\n"
+               "    color = calcPhongLighting();\n") +
+           (c.brokenGouraudVertexShader ? "    this does not compile\n" : "") +
+           "}\n"
+           "#endglsl\n"
+           "#beginglsl fragmentshader fragmentShader_PhongGouraud\n"
+           "#version 330 core\n"
+           "in vec3 color;\n"
+           "out vec4 fragColor;\n"
+           "vec4 applyTextureMap(vec4 c);\n"
+           "void main() { fragColor = applyTextureMap(vec4(color, 1.0)); }\n"
+           "#endglsl\n"
+           "#beginglsl vertexshader vertexShader_PhongPhong\n"
+           "#version 330 core\n"
+           "layout(location = 0) in vec3 vertPosition;\n"
+           "uniform mat4 projectionMatrix;\n"
+           "uniform mat4 modelviewMatrix;\n"
+           "void main() {\n"
+           "    gl_Position = projectionMatrix * modelviewMatrix * vec4(vertPosition, 1.0);\n"
+           "}\n"
+           "#endglsl\n"
+           "#beginglsl fragmentshader fragmentShader_PhongPhong\n"
+           "#version 330 core\n"
+           "out vec4 fragColor;\n"
+           "vec3 calcPhongLighting();\n"
+           "vec4 applyTextureMap(vec4 c);\n"
+           "void main() { fragColor = applyTextureMap(vec4(calcPhongLighting(), 1.0)); }\n"
+           "#endglsl\n"
+           "#beginglsl codeblock calcPhongLighting\n"
+           "layout(std140) uniform phGlobal {\n"
+           "    vec3 GlobalAmbientColor; int NumLights; bool LocalViewer; bool EnableEmissive;\n"
+           "    bool EnableDiffuse; bool EnableAmbient; bool EnableSpecular;\n"
+           "    bool UseHalfwayVector;\n"
+           "};\n"
+           "struct phLight {\n" +
+           lightMembers +
+           "};\n"
+           "layout(std140) uniform phLightArray {\n" +
+           (c.vec4BeforeLights ? "    vec4 Extra;\n" : "") + "    phLight Lights[" +
+           std::to_string(c.lightArrayLength) +
+           "];\n"
+           "};\n"
+           "vec3 calcPhongLighting() {\n"
+           "    return Lights[0].IsEnabled ? GlobalAmbientColor : Lights[0].DiffuseColor;\n"
+           "}\n"
+           "#endglsl\n"
+           "#beginglsl codeblock applyTextureMap\n"
+           "uniform int applyTexture;\n"
+           "vec4 applyTextureMap(vec4 c) { return applyTexture == 0 ? c : vec4(1.0) - c; }\n"
+           "#endglsl\n";
+}
+
+class CraftedShaderFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(EnsureGlTestContext(), nullptr);
+        DrainGlErrors();
+    }
+    void TearDown() override { DrainGlErrors(); }
+
+    void Build(const Crafting& c) { build = BuildLightingFromText(CraftedFile(c)); }
+    int LayoutMessages() const { return CountOccurrences(build.err, kLayoutMessage); }
+
+    // Every upload with a record whose flags are all set, so that written
+    // members are easy to tell from untouched bytes.
+    static void UploadEverything()
+    {
+        PhGlobalData global;
+        global.NumLights = 3;
+        global.LocalViewer = true;
+        global.UseHalfwayVector = true;
+        global.Upload();
+        PhLightData light;
+        light.IsEnabled = light.IsAttenuated = light.IsSpotLight = light.IsDirectional = true;
+        light.QuadraticAttenuation = 2.0f;
+        for (int n = 0; n < phMaxNumLights; n++) {
+            light.Upload(n);
+        }
+        PhMaterialData().Upload();
+    }
+
+    BuildOutput build;
+};
+
+// The template itself keeps the contract, so each fault below is the only
+// one in its file.
+TEST_F(CraftedShaderFileTest, UnchangedTemplateGivesAConsistentLayout)
+{
+    Build(Crafting());
+    EXPECT_EQ(LayoutMessages(), 0) << build.err;
+    EXPECT_NE(PhongPrograms.gouraudProgram, 0u);
+    EXPECT_NE(PhongPrograms.phongProgram, 0u);
+    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
+    EXPECT_GT(PhongPrograms.lightStride, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(CraftedShaderFileTest, FourLightsPrintTheLayoutMessageOnceAndStartUpGoesOn)
+{
+    Crafting c;
+    c.lightArrayLength = 4;
+    Build(c);
+    EXPECT_EQ(LayoutMessages(), 1) << build.err;
+    EXPECT_EQ(PhongPrograms.lightStride * 4, PhongPrograms.lightArraySize);
+
+    // The rest of the build still happened: buffer, applyTexture, program.
+    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
+    GLint applyTexture = -1;
+    glGetUniformiv(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc, &applyTexture);
+    EXPECT_EQ(applyTexture, 0);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<unsigned int>(current), PhongPrograms.gouraudProgram);
+    UploadEverything();
+}
+
+TEST_F(CraftedShaderFileTest, MissingLightMemberLeavesLightOffsetsZero)
+{
+    Crafting c;
+    c.omitQuadraticAttenuation = true;
+    Build(c);
+    EXPECT_EQ(LayoutMessages(), 1) << build.err;
+    for (int m = 0; m < phNumLightMembers; m++) {
+        EXPECT_EQ(PhongPrograms.lightOffsets[m], 0) << "light member " << m;
+    }
+    EXPECT_EQ(PhongPrograms.lightStride, 0);
+    // The global table is queried on its own and is unaffected.
+    EXPECT_GT(PhongPrograms.globalOffsets[1], 0);
+    UploadEverything();
+}
+
+// The light members now lie 16 bytes further into the block than the
+// stride allows for the last of them: those must be skipped, the others
+// written where GL put them.
+TEST_F(CraftedShaderFileTest, MembersBeyondTheStrideAreNotWritten)
+{
+    Crafting c;
+    c.vec4BeforeLights = true;
+    Build(c);
+    EXPECT_EQ(LayoutMessages(), 1) << build.err;
+    const int stride = PhongPrograms.lightStride;
+    const int* at = PhongPrograms.lightOffsets;
+    ASSERT_EQ(at[0], 16);
+    ASSERT_GT(at[13] + 4, stride);  // QuadraticAttenuation does not fit
+
+    FillUniformBuffer(0);
+    UploadEverything();
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    const int lastElement = PhongPrograms.lightArrayOffset + 7 * stride;
+    for (int m = 0; m < 4; m++) {
+        EXPECT_EQ(WordAt(bytes, lastElement + at[m]), 0xFFFFFFFFu) << "flag " << m;
+    }
+    // Past the last element lie bytes that no upload sends, where the
+    // skipped QuadraticAttenuation of light 7 would have gone.
+    ASSERT_LT(lastElement + at[13] + 4, static_cast<int>(bytes.size()) + 1);
+    EXPECT_EQ(FloatAt(bytes, lastElement + at[13]), 0.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(CraftedShaderFileTest, FailedGouraudProgramLeavesSizesZeroAndStaysQuiet)
+{
+    Crafting c;
+    c.brokenGouraudVertexShader = true;
+    Build(c);
+    EXPECT_EQ(PhongPrograms.gouraudProgram, 0u);
+    EXPECT_NE(PhongPrograms.phongProgram, 0u);
+    EXPECT_NE(build.out.find("ERROR"), std::string::npos) << "the compile failure is reported";
+    EXPECT_EQ(LayoutMessages(), 0) << build.err;
+    EXPECT_EQ(PhongPrograms.globalBlockSize, 0);
+    EXPECT_EQ(PhongPrograms.lightArraySize, 0);
+    EXPECT_EQ(PhongPrograms.lightStride, 0);
+    for (int m = 0; m < phNumGlobalMembers; m++) {
+        EXPECT_EQ(PhongPrograms.globalOffsets[m], 0);
+    }
+    for (int m = 0; m < phNumLightMembers; m++) {
+        EXPECT_EQ(PhongPrograms.lightOffsets[m], 0);
+    }
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    EXPECT_EQ(PhongPrograms.lightArrayOffset, alignment);
+    // The Phong program still got its applyTexture.
+    GLint applyTexture = -1;
+    glGetUniformiv(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc, &applyTexture);
+    EXPECT_EQ(applyTexture, 0);
+    UploadEverything();
+}
+
+}  // namespace

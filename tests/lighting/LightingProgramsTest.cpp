@@ -1,0 +1,266 @@
+// Both lighting programs built from the shipped shader file in a real GL
+// context: programs, locations, block bindings, the buffer's layout, and
+// the uploads of the three records read back from GL.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GlTestContext.h"
+#include "LightingTestSupport.h"
+#include "PhongPrograms.h"
+#include "PhongRecords.h"
+
+namespace {
+
+class ShippedFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(EnsureGlTestContext(), nullptr);
+        DrainGlErrors();
+        build = BuildLightingFromShippedFile();
+    }
+
+    BuildOutput build;
+};
+
+TEST_F(ShippedFileTest, BuildsQuietlyWithoutGlErrors)
+{
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(build.err, "");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShippedFileTest, BothProgramsLinkWithAllUniformsAndBlocksBound)
+{
+    const struct {
+        const char* name;
+        unsigned int program;
+        const PhongProgramLocations& locations;
+    } programs[] = {{"Gouraud", PhongPrograms.gouraudProgram, PhongPrograms.gouraud},
+                    {"Phong", PhongPrograms.phongProgram, PhongPrograms.phong}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.program, 0u);
+        EXPECT_EQ(p.locations.projectionMatrixLoc,
+                  glGetUniformLocation(p.program, "projectionMatrix"));
+        EXPECT_GE(p.locations.projectionMatrixLoc, 0);
+        EXPECT_GE(p.locations.modelviewMatrixLoc, 0);
+        EXPECT_GE(p.locations.applyTextureLoc, 0);
+        ASSERT_NE(p.locations.phGlobalIndex, GL_INVALID_INDEX);
+        ASSERT_NE(p.locations.phLightArrayIndex, GL_INVALID_INDEX);
+
+        GLint binding = -1;
+        glGetActiveUniformBlockiv(p.program, p.locations.phGlobalIndex, GL_UNIFORM_BLOCK_BINDING,
+                                  &binding);
+        EXPECT_EQ(binding, 0);
+        glGetActiveUniformBlockiv(p.program, p.locations.phLightArrayIndex,
+                                  GL_UNIFORM_BLOCK_BINDING, &binding);
+        EXPECT_EQ(binding, 1);
+
+        GLint applyTexture = -1;
+        glGetUniformiv(p.program, p.locations.applyTextureLoc, &applyTexture);
+        EXPECT_EQ(applyTexture, 0);
+    }
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<unsigned int>(current), PhongPrograms.gouraudProgram);
+}
+
+TEST_F(ShippedFileTest, BufferHoldsBothBlocksAtAlignedOffsets)
+{
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    ASSERT_GT(PhongPrograms.globalBlockSize, 0);
+    ASSERT_GT(PhongPrograms.lightArraySize, 0);
+    EXPECT_EQ(PhongPrograms.lightArrayOffset,
+              LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment));
+    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
+    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
+    EXPECT_EQ(PhongPrograms.lightOffsets[0], 0);
+
+    // Binding point 0 sees the global block, point 1 the light array.
+    const struct {
+        GLuint point;
+        GLint start;
+        GLint size;
+    } ranges[] = {{0, 0, PhongPrograms.globalBlockSize},
+                  {1, PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.point);
+        GLint value = -1;
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, r.point, &value);
+        EXPECT_EQ(static_cast<unsigned int>(value), PhongPrograms.uniformBuffer);
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_START, r.point, &value);
+        EXPECT_EQ(value, r.start);
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_SIZE, r.point, &value);
+        EXPECT_EQ(value, r.size);
+    }
+}
+
+// Only the Gouraud program's layout is read; the Phong program must agree
+// or its lights would read wrong bytes.
+TEST_F(ShippedFileTest, PhongProgramLaysTheBlocksOutLikeTheGouraudProgram)
+{
+    GLint size = 0;
+    glGetActiveUniformBlockiv(PhongPrograms.phongProgram, PhongPrograms.phong.phGlobalIndex,
+                              GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    EXPECT_EQ(size, PhongPrograms.globalBlockSize);
+    glGetActiveUniformBlockiv(PhongPrograms.phongProgram, PhongPrograms.phong.phLightArrayIndex,
+                              GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    EXPECT_EQ(size, PhongPrograms.lightArraySize);
+
+    const char* names[] = {"NumLights", "UseHalfwayVector", "Lights[0].SpotDirection",
+                           "Lights[0].QuadraticAttenuation", "Lights[7].IsEnabled"};
+    GLuint gouraudIndices[5];
+    GLuint phongIndices[5];
+    GLint gouraudOffsets[5] = {};
+    GLint phongOffsets[5] = {};
+    glGetUniformIndices(PhongPrograms.gouraudProgram, 5, names, gouraudIndices);
+    glGetUniformIndices(PhongPrograms.phongProgram, 5, names, phongIndices);
+    glGetActiveUniformsiv(PhongPrograms.gouraudProgram, 5, gouraudIndices, GL_UNIFORM_OFFSET,
+                          gouraudOffsets);
+    glGetActiveUniformsiv(PhongPrograms.phongProgram, 5, phongIndices, GL_UNIFORM_OFFSET,
+                          phongOffsets);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(phongOffsets[i], gouraudOffsets[i]) << names[i];
+    }
+    EXPECT_EQ(gouraudOffsets[4], 7 * PhongPrograms.lightStride);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+constexpr unsigned int kTrueWord = 0xFFFFFFFFu;
+constexpr unsigned char kUntouched = 0xA5;
+
+TEST_F(ShippedFileTest, GlobalUploadWritesEveryMemberAndNothingBeyondTheBlock)
+{
+    FillUniformBuffer(kUntouched);
+    PhGlobalData global;
+    global.GlobalAmbientColor = Vec3d(0.1, 0.25, 1.0 / 3.0);
+    global.NumLights = 5;
+    global.LocalViewer = true;
+    global.EnableEmissive = false;
+    global.EnableDiffuse = true;
+    global.EnableAmbient = false;
+    global.EnableSpecular = true;
+    global.UseHalfwayVector = true;
+    global.Upload();
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const int* at = PhongPrograms.globalOffsets;
+    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0])), BitsOf(0.1f));
+    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0] + 4)), BitsOf(0.25f));
+    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0] + 8)), BitsOf(static_cast<float>(1.0 / 3.0)));
+    EXPECT_EQ(WordAt(bytes, at[1]), 5u);
+    const unsigned int expectedFlags[6] = {kTrueWord, 0u, kTrueWord, 0u, kTrueWord, kTrueWord};
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(WordAt(bytes, at[2 + i]), expectedFlags[i]) << "global member " << 2 + i;
+    }
+    for (std::size_t i = static_cast<std::size_t>(PhongPrograms.globalBlockSize); i < bytes.size();
+         i++) {
+        ASSERT_EQ(bytes[i], kUntouched) << "byte " << i << " beyond the global block";
+    }
+}
+
+TEST_F(ShippedFileTest, LightSevenFillsTheLastElementOnly)
+{
+    FillUniformBuffer(kUntouched);
+    PhLightData light;
+    light.IsEnabled = true;
+    light.IsAttenuated = false;
+    light.IsSpotLight = true;
+    light.IsDirectional = false;
+    light.Position = Vec3d(1.0, -2.0, 3.5);
+    light.AmbientColor = Vec3d(0.1, 0.2, 0.3);
+    light.DiffuseColor = Vec3d(0.4, 0.5, 0.6);
+    light.SpecularColor = Vec3d(0.7, 0.8, 0.9);
+    light.SpotDirection = Vec3d(0.0, -0.6, -0.8);
+    light.SpotCosCutoff = 0.95f;
+    light.SpotExponent = 12.5f;
+    light.ConstantAttenuation = 0.75f;
+    light.LinearAttenuation = 0.125f;
+    light.QuadraticAttenuation = 0.0625f;
+    light.Upload(7);
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const int element = PhongPrograms.lightArrayOffset + 7 * PhongPrograms.lightStride;
+    const int* at = PhongPrograms.lightOffsets;
+    EXPECT_EQ(WordAt(bytes, element + at[0]), kTrueWord);
+    EXPECT_EQ(WordAt(bytes, element + at[1]), 0u);
+    EXPECT_EQ(WordAt(bytes, element + at[2]), kTrueWord);
+    EXPECT_EQ(WordAt(bytes, element + at[3]), 0u);
+    const Vec3d vectors[5] = {light.Position, light.AmbientColor, light.DiffuseColor,
+                              light.SpecularColor, light.SpotDirection};
+    for (int m = 0; m < 5; m++) {
+        const int base = element + at[4 + m];
+        EXPECT_EQ(BitsOf(FloatAt(bytes, base)), BitsOf(static_cast<float>(vectors[m].x))) << m;
+        EXPECT_EQ(BitsOf(FloatAt(bytes, base + 4)), BitsOf(static_cast<float>(vectors[m].y))) << m;
+        EXPECT_EQ(BitsOf(FloatAt(bytes, base + 8)), BitsOf(static_cast<float>(vectors[m].z))) << m;
+    }
+    const float scalars[5] = {light.SpotCosCutoff, light.SpotExponent, light.ConstantAttenuation,
+                              light.LinearAttenuation, light.QuadraticAttenuation};
+    for (int m = 0; m < 5; m++) {
+        EXPECT_EQ(BitsOf(FloatAt(bytes, element + at[9 + m])), BitsOf(scalars[m])) << m;
+    }
+
+    // The global block and the other seven elements keep their bytes.
+    for (int i = 0; i < static_cast<int>(bytes.size()); i++) {
+        if (i < element || i >= element + PhongPrograms.lightStride) {
+            ASSERT_EQ(bytes[static_cast<std::size_t>(i)], kUntouched) << "byte " << i;
+        }
+    }
+}
+
+TEST_F(ShippedFileTest, DefaultLightArrivesDisabledWithUnitConstantAttenuation)
+{
+    FillUniformBuffer(0xFF);  // reads as "enabled" everywhere unless written
+    const PhLightData light;
+    light.Upload(3);
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    const int element = PhongPrograms.lightArrayOffset + 3 * PhongPrograms.lightStride;
+    const int* at = PhongPrograms.lightOffsets;
+    for (int m = 0; m < 4; m++) {
+        EXPECT_EQ(WordAt(bytes, element + at[m]), 0u) << "flag " << m;
+    }
+    EXPECT_EQ(FloatAt(bytes, element + at[11]), 1.0f);
+    EXPECT_EQ(FloatAt(bytes, element + at[8]), 0.0f);
+    EXPECT_EQ(FloatAt(bytes, element + at[8] + 4), 0.0f);
+    EXPECT_EQ(FloatAt(bytes, element + at[8] + 8), -1.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShippedFileTest, MaterialReachesAttributesThreeToEight)
+{
+    for (const bool fresnel : {true, false}) {
+        SCOPED_TRACE(fresnel);
+        PhMaterialData material;
+        material.EmissiveColor = Vec3d(0.1, 0.2, 0.3);
+        material.AmbientColor = Vec3d(0.4, 0.5, 0.6);
+        material.DiffuseColor = Vec3d(0.7, 0.8, 0.9);
+        material.SpecularColor = Vec3d(1.0, 0.05, 0.15);
+        material.SpecularExponent = fresnel ? 42.5f : 3.0f;
+        material.UseFresnel = fresnel;
+        material.Upload();
+
+        const Vec3d colors[4] = {material.EmissiveColor, material.AmbientColor,
+                                 material.DiffuseColor, material.SpecularColor};
+        for (int i = 0; i < 4; i++) {
+            GLfloat v[4] = {};
+            glGetVertexAttribfv(static_cast<GLuint>(3 + i), GL_CURRENT_VERTEX_ATTRIB, v);
+            EXPECT_EQ(v[0], static_cast<float>(colors[i].x)) << "attribute " << 3 + i;
+            EXPECT_EQ(v[1], static_cast<float>(colors[i].y)) << "attribute " << 3 + i;
+            EXPECT_EQ(v[2], static_cast<float>(colors[i].z)) << "attribute " << 3 + i;
+        }
+        GLfloat v[4] = {};
+        glGetVertexAttribfv(7, GL_CURRENT_VERTEX_ATTRIB, v);
+        EXPECT_EQ(v[0], material.SpecularExponent);
+        glGetVertexAttribfv(8, GL_CURRENT_VERTEX_ATTRIB, v);
+        EXPECT_EQ(v[0], fresnel ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
