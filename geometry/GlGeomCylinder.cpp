@@ -10,7 +10,9 @@
 #include <cassert>
 
 #include "MeshGlBuffers.h"
+#include "MeshIndexRuns.h"
 #include "MeshTrig.h"
+#include "MeshVertexSlots.h"
 
 namespace {
 
@@ -19,35 +21,6 @@ constexpr int kMaxCount = 255;
 int ClampCount(int count, int lowest)
 {
     return count < lowest ? lowest : (count > kMaxCount ? kMaxCount : count);
-}
-
-// Where one vertex's attributes go, in floats from the vertex's start.
-struct VertexSlots {
-    int pos;
-    int normal;
-    int tex;
-    int stride;
-};
-
-void WriteVertex(float*& vertex, const VertexSlots& slots, float x, float y, float z, float nx,
-                 float ny, float nz, float s, float t)
-{
-    float* pos = vertex + slots.pos;
-    pos[0] = x;
-    pos[1] = y;
-    pos[2] = z;
-    if (slots.normal != -1) {
-        float* normal = vertex + slots.normal;
-        normal[0] = nx;
-        normal[1] = ny;
-        normal[2] = nz;
-    }
-    if (slots.tex != -1) {
-        float* tex = vertex + slots.tex;
-        tex[0] = s;
-        tex[1] = t;
-    }
-    vertex += slots.stride;
 }
 
 void WriteTriangle(unsigned int*& toEbo, unsigned int a, unsigned int b, unsigned int c)
@@ -143,7 +116,6 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
     const int T = numStacks;
     const int R = numRings;
     const bool seamCopy = vertTexCoordsOffset != -1;
-    const VertexSlots slots = {vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride};
 
     // X = -sin θ and Z = -cos θ per slice; slice S (the seam) has θ = 0.
     std::array<float, kMaxCount + 1> sliceX;
@@ -154,37 +126,40 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
         sliceZ[i] = -MeshCos(theta);
     }
 
-    float* vertex = VBOdataBuffer;
-    WriteVertex(vertex, slots, 0.0f, -1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5f, -0.5f);
-    for (int i = 0; i < S; i++) {
-        for (int k = 1; k <= R; k++) {
-            const float rho = static_cast<float>(k) / static_cast<float>(R);
-            const float x = rho * sliceX[i];
-            const float z = rho * sliceZ[i];
-            WriteVertex(vertex, slots, x, -1.0f, z, 0.0f, -1.0f, 0.0f, 1.0f - ((x + 1.0f) * 0.5f),
-                        (z + 1.0f) * -0.5f);
-        }
-    }
-    WriteVertex(vertex, slots, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -0.5f);
-    for (int i = 0; i < S; i++) {
-        for (int k = 1; k <= R; k++) {
-            const float rho = static_cast<float>(k) / static_cast<float>(R);
-            const float x = rho * sliceX[i];
-            const float z = rho * sliceZ[i];
-            WriteVertex(vertex, slots, x, 1.0f, z, 0.0f, 1.0f, 0.0f, (x + 1.0f) * 0.5f,
-                        (z + 1.0f) * -0.5f);
-        }
-    }
-    const int sideSlices = seamCopy ? S + 1 : S;
-    for (int i = 0; i < sideSlices; i++) {
-        const float X = sliceX[i];
-        const float Z = sliceZ[i];
-        const float s = static_cast<float>(i) / static_cast<float>(S);
-        for (int j = 0; j <= T; j++) {
-            const float u = static_cast<float>(j) / static_cast<float>(T);
-            WriteVertex(vertex, slots, X, (u + u) - 1.0f, Z, X, 0.0f, Z, s, u);
-        }
-    }
+    WithVertexSlots(
+        vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride, [&](const auto& slots) {
+            float* vertex = VBOdataBuffer;
+            WriteMeshVertex(vertex, slots, 0.0f, -1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5f, -0.5f);
+            for (int i = 0; i < S; i++) {
+                for (int k = 1; k <= R; k++) {
+                    const float rho = static_cast<float>(k) / static_cast<float>(R);
+                    const float x = rho * sliceX[i];
+                    const float z = rho * sliceZ[i];
+                    WriteMeshVertex(vertex, slots, x, -1.0f, z, 0.0f, -1.0f, 0.0f,
+                                    1.0f - ((x + 1.0f) * 0.5f), (z + 1.0f) * -0.5f);
+                }
+            }
+            WriteMeshVertex(vertex, slots, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -0.5f);
+            for (int i = 0; i < S; i++) {
+                for (int k = 1; k <= R; k++) {
+                    const float rho = static_cast<float>(k) / static_cast<float>(R);
+                    const float x = rho * sliceX[i];
+                    const float z = rho * sliceZ[i];
+                    WriteMeshVertex(vertex, slots, x, 1.0f, z, 0.0f, 1.0f, 0.0f, (x + 1.0f) * 0.5f,
+                                    (z + 1.0f) * -0.5f);
+                }
+            }
+            const int sideSlices = seamCopy ? S + 1 : S;
+            for (int i = 0; i < sideSlices; i++) {
+                const float X = sliceX[i];
+                const float Z = sliceZ[i];
+                const float s = static_cast<float>(i) / static_cast<float>(S);
+                for (int j = 0; j <= T; j++) {
+                    const float u = static_cast<float>(j) / static_cast<float>(T);
+                    WriteMeshVertex(vertex, slots, X, (u + u) - 1.0f, Z, X, 0.0f, Z, s, u);
+                }
+            }
+        });
 
     // bot(i, k) = iR + k, top(i, k) = C + iR + k, side(i, j) = 2SR + 2 + i(T+1) + j.
     const unsigned int uR = static_cast<unsigned int>(R);
@@ -194,19 +169,19 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
         const unsigned int bot = static_cast<unsigned int>(i) * uR;
         const unsigned int bot1 = static_cast<unsigned int>((i + 1) % S) * uR;
         WriteTriangle(toEbo, 0, bot1 + 1, bot + 1);
-        for (unsigned int k = 1; k < uR; k++) {
-            WriteTriangle(toEbo, bot + k, bot1 + k, bot1 + k + 1);
-            WriteTriangle(toEbo, bot + k, bot1 + k + 1, bot + k + 1);
-        }
+        // For k = 1 to R-1: bot(i, k), bot(i1, k), bot(i1, k+1) and
+        // bot(i, k), bot(i1, k+1), bot(i, k+1).
+        const unsigned int ring[6] = {bot + 1, bot1 + 1, bot1 + 2, bot + 1, bot1 + 2, bot + 2};
+        toEbo = WriteGrowingSixes(toEbo, ring, uR - 1);
     }
     for (int i = 0; i < S; i++) {
         const unsigned int top = C + static_cast<unsigned int>(i) * uR;
         const unsigned int top1 = C + static_cast<unsigned int>((i + 1) % S) * uR;
         WriteTriangle(toEbo, C, top + 1, top1 + 1);
-        for (unsigned int k = 1; k < uR; k++) {
-            WriteTriangle(toEbo, top1 + k, top + k, top + k + 1);
-            WriteTriangle(toEbo, top1 + k, top + k + 1, top1 + k + 1);
-        }
+        // For k = 1 to R-1: top(i1, k), top(i, k), top(i, k+1) and
+        // top(i1, k), top(i, k+1), top(i1, k+1).
+        const unsigned int ring[6] = {top1 + 1, top + 1, top + 2, top1 + 1, top + 2, top1 + 2};
+        toEbo = WriteGrowingSixes(toEbo, ring, uR - 1);
     }
     const unsigned int sideStart = 2 * C;
     const unsigned int sliceSize = static_cast<unsigned int>(T + 1);
@@ -214,9 +189,9 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
         const int i1 = seamCopy ? i + 1 : (i + 1) % S;
         const unsigned int side = sideStart + static_cast<unsigned int>(i) * sliceSize;
         const unsigned int side1 = sideStart + static_cast<unsigned int>(i1) * sliceSize;
-        for (unsigned int j = 0; j < static_cast<unsigned int>(T); j++) {
-            WriteTriangle(toEbo, side1 + j, side + j + 1, side + j);
-            WriteTriangle(toEbo, side1 + j, side1 + j + 1, side + j + 1);
-        }
+        // For j = 0 to T-1: side(i1, j), side(i, j+1), side(i, j) and
+        // side(i1, j), side(i1, j+1), side(i, j+1).
+        const unsigned int strip[6] = {side1, side + 1, side, side1, side1 + 1, side + 1};
+        toEbo = WriteGrowingSixes(toEbo, strip, static_cast<unsigned int>(T));
     }
 }

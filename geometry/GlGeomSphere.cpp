@@ -10,7 +10,9 @@
 #include <cassert>
 
 #include "MeshGlBuffers.h"
+#include "MeshIndexRuns.h"
 #include "MeshTrig.h"
+#include "MeshVertexSlots.h"
 
 namespace {
 
@@ -29,27 +31,41 @@ struct StackValues {
     float sp;
 };
 
-void WriteVertex(float* vertex, float s, float c, const StackValues& stack, float texS,
-                 int posOffset, int normalOffset, int texOffset)
+// One sphere vertex: the normal is the position.
+template <typename Slots>
+inline void WriteSphereVertex(float*& vertex, const Slots& slots, float s, float c,
+                              const StackValues& stack, float texS)
 {
     const float x = -(stack.sp * s);
     const float y = -stack.cp;
     const float z = -(stack.sp * c);
-    float* pos = vertex + posOffset;
-    pos[0] = x;
-    pos[1] = y;
-    pos[2] = z;
-    if (normalOffset != -1) {
-        float* normal = vertex + normalOffset;
-        normal[0] = x;
-        normal[1] = y;
-        normal[2] = z;
+    WriteMeshVertex(vertex, slots, x, y, z, x, y, z, texS, stack.t);
+}
+
+// One slice's band: for j = 1 to lastJ the triangles v(i, j-1), v(i1, j),
+// v(i, j) and v(i, j), v(i1, j), v(i1, j+1), where v(i, j) = base + j,
+// v(i1, j) = base1 + j, and the poles 0 (j = 0) and 1 (j = T) stand in at
+// the ends.
+unsigned int* WriteBand(unsigned int* toEbo, unsigned int base, unsigned int base1,
+                        unsigned int lastJ)
+{
+    auto writePair = [&](unsigned int j) {
+        toEbo[0] = j == 1 ? 0 : base + j - 1;
+        toEbo[1] = base1 + j;
+        toEbo[2] = base + j;
+        toEbo[3] = base + j;
+        toEbo[4] = base1 + j;
+        toEbo[5] = j == lastJ ? 1 : base1 + j + 1;
+        toEbo += 6;
+    };
+    writePair(1);
+    if (lastJ >= 2) {
+        const unsigned int inner[6] = {base + 1, base1 + 2, base + 2,
+                                       base + 2, base1 + 2, base1 + 3};
+        toEbo = WriteGrowingSixes(toEbo, inner, lastJ - 2);
+        writePair(lastJ);
     }
-    if (texOffset != -1) {
-        float* tex = vertex + texOffset;
-        tex[0] = texS;
-        tex[1] = stack.t;
-    }
+    return toEbo;
 }
 
 }  // namespace
@@ -148,42 +164,32 @@ void GlGeomSphere::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EB
     }
 
     // The poles take slice 0's angle; their texture s is 0.5.
-    WriteVertex(VBOdataBuffer, 0.0f, 1.0f, stacks[0], 0.5f, vertPosOffset, vertNormalOffset,
-                vertTexCoordsOffset);
-    WriteVertex(VBOdataBuffer + stride, 0.0f, 1.0f, stacks[T], 0.5f, vertPosOffset,
-                vertNormalOffset, vertTexCoordsOffset);
-    float* vertex = VBOdataBuffer + 2 * stride;
-    const int slicesStored = seamCopy ? S + 1 : S;
-    for (int i = 0; i < slicesStored; i++) {
-        const float theta = (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
-        const float s = MeshSin(theta);
-        const float c = MeshCos(theta);
-        const float texS = static_cast<float>(i) / static_cast<float>(S);
-        for (int j = 1; j < T; j++) {
-            WriteVertex(vertex, s, c, stacks[j], texS, vertPosOffset, vertNormalOffset,
-                        vertTexCoordsOffset);
-            vertex += stride;
-        }
-    }
+    WithVertexSlots(vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride,
+                    [&](const auto& slots) {
+                        float* vertex = VBOdataBuffer;
+                        WriteSphereVertex(vertex, slots, 0.0f, 1.0f, stacks[0], 0.5f);
+                        WriteSphereVertex(vertex, slots, 0.0f, 1.0f, stacks[T], 0.5f);
+                        const int slicesStored = seamCopy ? S + 1 : S;
+                        for (int i = 0; i < slicesStored; i++) {
+                            const float theta =
+                                (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+                            const float s = MeshSin(theta);
+                            const float c = MeshCos(theta);
+                            const float texS = static_cast<float>(i) / static_cast<float>(S);
+                            for (int j = 1; j < T; j++) {
+                                WriteSphereVertex(vertex, slots, s, c, stacks[j], texS);
+                            }
+                        }
+                    });
 
     // v(i, j) = 1 + j + (T-1)i for the inner stacks; the poles are 0 and 1.
     unsigned int* toEbo = EBOdataBuffer;
-    const unsigned int bandSize = static_cast<unsigned int>(T - 1);
+    const unsigned int lastJ = static_cast<unsigned int>(T - 1);
     for (int i = 0; i < S; i++) {
         const int i1 = seamCopy ? i + 1 : (i + 1) % S;
-        const unsigned int base = 1 + bandSize * static_cast<unsigned int>(i);
-        const unsigned int base1 = 1 + bandSize * static_cast<unsigned int>(i1);
-        for (unsigned int j = 1; j < static_cast<unsigned int>(T); j++) {
-            const unsigned int below = j == 1 ? 0 : base + j - 1;
-            const unsigned int above1 = j == bandSize ? 1 : base1 + j + 1;
-            toEbo[0] = below;
-            toEbo[1] = base1 + j;
-            toEbo[2] = base + j;
-            toEbo[3] = base + j;
-            toEbo[4] = base1 + j;
-            toEbo[5] = above1;
-            toEbo += 6;
-        }
+        const unsigned int base = 1 + lastJ * static_cast<unsigned int>(i);
+        const unsigned int base1 = 1 + lastJ * static_cast<unsigned int>(i1);
+        toEbo = WriteBand(toEbo, base, base1, lastJ);
     }
     assert(toEbo - EBOdataBuffer == GetNumElements());
 }

@@ -174,6 +174,56 @@ TEST(CylinderMesh, VertexValuesAreThoseOfTheFormulasBitForBit)
     }
 }
 
+// Strips written two steps at a time must keep the order of the numbering
+// for every count of stacks and rings, odd or even.
+TEST(CylinderMesh, ElementOrderFollowsTheNumberingAtEveryResolution)
+{
+    for (int S : {3, 4, 9}) {
+        for (int T : {1, 2, 3, 4, 5, 255}) {
+            for (int R : {1, 2, 3, 4, 5, 254}) {
+                for (Locations locs : {kAllAttribs, kNoTexCoords}) {
+                    const bool tex = locs.tex != -1;
+                    const unsigned int C = static_cast<unsigned int>(S * R + 1);
+                    auto bot = [&](int i, int k) {
+                        return static_cast<unsigned int>((i % S) * R + k);
+                    };
+                    auto top = [&](int i, int k) { return C + bot(i, k); };
+                    auto side = [&](int i, int j) {
+                        return static_cast<unsigned int>(2 * S * R + 2 +
+                                                         (tex ? i : i % S) * (T + 1) + j);
+                    };
+                    std::vector<unsigned int> expected;
+                    for (int i = 0; i < S; i++) {
+                        expected.insert(expected.end(), {0u, bot(i + 1, 1), bot(i, 1)});
+                        for (int k = 1; k < R; k++) {
+                            expected.insert(expected.end(),
+                                            {bot(i, k), bot(i + 1, k), bot(i + 1, k + 1), bot(i, k),
+                                             bot(i + 1, k + 1), bot(i, k + 1)});
+                        }
+                    }
+                    for (int i = 0; i < S; i++) {
+                        expected.insert(expected.end(), {C, top(i, 1), top(i + 1, 1)});
+                        for (int k = 1; k < R; k++) {
+                            expected.insert(expected.end(),
+                                            {top(i + 1, k), top(i, k), top(i, k + 1), top(i + 1, k),
+                                             top(i, k + 1), top(i + 1, k + 1)});
+                        }
+                    }
+                    for (int i = 0; i < S; i++) {
+                        for (int j = 0; j < T; j++) {
+                            expected.insert(expected.end(),
+                                            {side(i + 1, j), side(i, j + 1), side(i, j),
+                                             side(i + 1, j), side(i + 1, j + 1), side(i, j + 1)});
+                        }
+                    }
+                    EXPECT_EQ(FillCylinder(S, T, R, locs).elements, expected)
+                        << S << "x" << T << "x" << R << (tex ? "" : " without texture coordinates");
+                }
+            }
+        }
+    }
+}
+
 TEST(CylinderMesh, CountsAndByteSizesAtTheLargestResolution)
 {
     GlGeomCylinder cylinder(1, 1, 1);

@@ -138,6 +138,34 @@ TEST(SphereMesh, VertexValuesAreThoseOfTheFormulasBitForBit)
     }
 }
 
+// Bands written two stacks at a time must keep the order of the numbering
+// for every count of stacks, odd or even.
+TEST(SphereMesh, ElementOrderFollowsTheNumberingAtEveryResolution)
+{
+    for (int S : {3, 4, 9, 255}) {
+        for (int T : {3, 4, 5, 6, 7, 8, 254, 255}) {
+            for (Locations locs : {kAllAttribs, kNoTexCoords}) {
+                const bool tex = locs.tex != -1;
+                auto v = [&](int i, int j) {
+                    return j == 0 ? 0u
+                                  : (j == T ? 1u
+                                            : static_cast<unsigned int>(
+                                                  1 + j + (T - 1) * (tex ? i : i % S)));
+                };
+                std::vector<unsigned int> expected;
+                for (int i = 0; i < S; i++) {
+                    for (int j = 1; j < T; j++) {
+                        expected.insert(expected.end(), {v(i, j - 1), v(i + 1, j), v(i, j), v(i, j),
+                                                         v(i + 1, j), v(i + 1, j + 1)});
+                    }
+                }
+                EXPECT_EQ(FillSphere(S, T, locs).elements, expected)
+                    << S << "x" << T << (tex ? "" : " without texture coordinates");
+            }
+        }
+    }
+}
+
 TEST(SphereMesh, CountsAndByteSizesAtTheLargestResolution)
 {
     GlGeomSphere sphere(255, 255);
