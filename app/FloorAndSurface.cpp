@@ -10,9 +10,9 @@
 
 #include <GL/glew.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,30 +53,94 @@ float FloorCoordinate(int k, int n)
            static_cast<float>(n);
 }
 
-// What a ring of the wavy surface contributes to each of its vertices.
-struct RingValues {
-    float r;       // radius
-    float height;  // -((sin r * r) / (r + 1))
-    float D;       // slope dh/dr
-    float L;       // sqrt(D * D + 1)
+// Four single-precision lanes (a GCC and Clang vector extension): each
+// lane's product and quotient are the plain float ones, so the values keep
+// their bits, and four quotients cost about as much as one.
+typedef float Float4 __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+// What each ring of the wavy surface contributes to its vertices, one array
+// per value, padded to whole groups of four lanes.
+struct RingTable {
+    float* r;       // radius
+    float* height;  // -((sin r * r) / (r + 1))
+    float* D;       // slope dh/dr
+    float* L;       // sqrt(D * D + 1)
+    float* invL;    // 1 / L, the normal's y
 };
 
-RingValues RingValuesFor(int j, int n)
+// Up to this many rings the table lives on the stack; more rings (never
+// reached by the demo's keys) go to the heap.
+constexpr int kStackRings = 256;
+constexpr int kRingValues = 5;
+
+int PaddedRingCount(int n)
 {
-    RingValues ring;
-    ring.r = (static_cast<float>(j) * kSurfaceRadius) / static_cast<float>(n);
-    const float sr = SinF(ring.r);
-    const float cr = CosF(ring.r);
-    const float q = ring.r + 1.0f;
-    ring.D = -((cr * ring.r) / q + (1.0f / (q * q)) * sr);
-    ring.L = SqrtF(ring.D * ring.D + 1.0f);
-    ring.height = -((sr * ring.r) / q);
-    return ring;
+    return (n + kLanes - 1) / kLanes * kLanes;
 }
 
-// Up to this many rings the ring table lives on the stack; more rings
-// (never reached by the demo's keys) go to the heap.
-constexpr int kStackRings = 256;
+RingTable RingTableIn(float* storage, int padded)
+{
+    return RingTable{storage, storage + padded, storage + 2 * padded, storage + 3 * padded,
+                     storage + 4 * padded};
+}
+
+void FillRingTable(const RingTable& rings, int n, int padded)
+{
+    for (int j = 1; j <= n; j++) {
+        const float r = (static_cast<float>(j) * kSurfaceRadius) / static_cast<float>(n);
+        const float sr = SinF(r);
+        const float cr = CosF(r);
+        const float q = r + 1.0f;
+        const float D = -((cr * r) / q + (1.0f / (q * q)) * sr);
+        const float L = SqrtF(D * D + 1.0f);
+        rings.r[j - 1] = r;
+        rings.height[j - 1] = -((sr * r) / q);
+        rings.D[j - 1] = D;
+        rings.L[j - 1] = L;
+        rings.invL[j - 1] = 1.0f / L;
+    }
+    // Harmless lanes past the last ring: computed, never written out.
+    for (int j = n; j < padded; j++) {
+        rings.r[j] = 0.0f;
+        rings.height[j] = 0.0f;
+        rings.D[j] = 0.0f;
+        rings.L[j] = 1.0f;
+        rings.invL[j] = 1.0f;
+    }
+}
+
+Float4 Load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// One slice, vertices 1 + i n to n + i n, at the angle with cosine c and
+// sine s.
+void FillSurfaceSlice(const RingTable& rings, int n, float c, float s, float* out)
+{
+    for (int j0 = 0; j0 < n; j0 += kLanes) {
+        const Float4 r = Load4(rings.r + j0);
+        const Float4 D = Load4(rings.D + j0);
+        const Float4 L = Load4(rings.L + j0);
+        const Float4 x = r * c;
+        const Float4 z = r * s;
+        const Float4 nx = -((D * c) / L);
+        const Float4 nz = -((D * s) / L);
+        const int lanes = n - j0 < kLanes ? n - j0 : kLanes;
+        for (int k = 0; k < lanes; k++) {
+            float* v = out + 6 * (j0 + k);
+            v[0] = x[k];
+            v[1] = rings.height[j0 + k];
+            v[2] = z[k];
+            v[3] = nx[k];
+            v[4] = rings.invL[j0 + k];
+            v[5] = nz[k];
+        }
+    }
+}
 
 }  // namespace
 
@@ -105,11 +169,18 @@ std::size_t SurfaceElementCount(int n)
 
 void FillFloorVertices(int n, float* vertices)
 {
-    float* out = vertices;
-    for (int i = 0; i <= n; i++) {
+    // x depends on the column only: row 0 computes it, later rows copy it.
+    const float z0 = FloorCoordinate(0, n);
+    for (int j = 0; j <= n; j++) {
+        vertices[3 * j] = FloorCoordinate(j, n);
+        vertices[3 * j + 1] = 0.0f;
+        vertices[3 * j + 2] = z0;
+    }
+    float* out = vertices + 3 * (n + 1);
+    for (int i = 1; i <= n; i++) {
         const float z = FloorCoordinate(i, n);
         for (int j = 0; j <= n; j++) {
-            *out++ = FloorCoordinate(j, n);
+            *out++ = vertices[3 * j];
             *out++ = 0.0f;
             *out++ = z;
         }
@@ -130,38 +201,23 @@ void FillFloorElements(int n, unsigned int* elements)
 
 void FillSurfaceVertices(int n, float* vertices)
 {
-    std::array<RingValues, kStackRings> stackRings;
-    std::vector<RingValues> heapRings;
-    RingValues* rings = stackRings.data();
-    if (n > kStackRings) {
-        heapRings.resize(static_cast<std::size_t>(n));
-        rings = heapRings.data();
+    const int padded = PaddedRingCount(n);
+    float stackStorage[kRingValues * kStackRings];
+    std::vector<float> heapStorage;
+    float* storage = stackStorage;
+    if (padded > kStackRings) {
+        heapStorage.resize(static_cast<std::size_t>(kRingValues * padded));
+        storage = heapStorage.data();
     }
-    for (int j = 1; j <= n; j++) {
-        rings[j - 1] = RingValuesFor(j, n);
-    }
+    const RingTable rings = RingTableIn(storage, padded);
+    FillRingTable(rings, n, padded);
 
-    float* out = vertices;
     // The centre.
-    *out++ = 0.0f;
-    *out++ = 0.0f;
-    *out++ = 0.0f;
-    *out++ = 0.0f;
-    *out++ = 1.0f;
-    *out++ = 0.0f;
+    const float centre[6] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    std::memcpy(vertices, centre, sizeof centre);
     for (int i = 0; i < n; i++) {
         const float theta = (static_cast<float>(i) * kTwoPi) / static_cast<float>(n);
-        const float c = CosF(theta);
-        const float s = SinF(theta);
-        for (int j = 0; j < n; j++) {
-            const RingValues& ring = rings[j];
-            *out++ = ring.r * c;
-            *out++ = ring.height;
-            *out++ = ring.r * s;
-            *out++ = -((ring.D * c) / ring.L);
-            *out++ = 1.0f / ring.L;
-            *out++ = -((ring.D * s) / ring.L);
-        }
+        FillSurfaceSlice(rings, n, CosF(theta), SinF(theta), vertices + 6 + 6 * i * n);
     }
 }
 
