@@ -3,6 +3,8 @@
 // slot precondition.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PhongPrograms.h"
 #include "PhongRecords.h"
 
@@ -13,6 +15,11 @@ struct OffsetCase {
     int alignment;
     int expectedOffset;
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << "block " << c.globalBlockSize << ", alignment " << c.alignment;
+}
 
 class LightArrayOffsetTest : public testing::TestWithParam<OffsetCase> {};
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -519,6 +520,16 @@ private:
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 };
+
+// Readable parameters in test listings.
+void PrintTo(const RenderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+void PrintTo(Program p, std::ostream* os)
+{
+    *os << (p == Program::Gouraud ? "Gouraud" : "Phong");
+}
 
 using RenderParam = std::tuple<RenderCase, Program>;
 
