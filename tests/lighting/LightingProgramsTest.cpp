@@ -99,6 +99,34 @@ TEST_F(ShippedFileTest, BufferHoldsBothBlocksAtAlignedOffsets)
     }
 }
 
+// Meshes and materials feed both programs through fixed locations, so each
+// program must take exactly these nine attributes at these places.
+TEST_F(ShippedFileTest, BothProgramsTakeTheNineAttributesAtTheirLocations)
+{
+    const GLenum typeAt[9] = {GL_FLOAT_VEC3, GL_FLOAT_VEC3, GL_FLOAT_VEC2,
+                              GL_FLOAT_VEC3, GL_FLOAT_VEC3, GL_FLOAT_VEC3,
+                              GL_FLOAT_VEC3, GL_FLOAT,      GL_FLOAT};
+    for (const unsigned int program : {PhongPrograms.gouraudProgram, PhongPrograms.phongProgram}) {
+        SCOPED_TRACE(program);
+        GLint count = 0;
+        glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+        ASSERT_EQ(count, 9);
+        bool seen[9] = {};
+        for (GLuint i = 0; i < 9; i++) {
+            char name[128];
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveAttrib(program, i, sizeof name, nullptr, &size, &type, name);
+            const GLint location = glGetAttribLocation(program, name);
+            ASSERT_GE(location, 0) << name;
+            ASSERT_LT(location, 9) << name;
+            EXPECT_EQ(type, typeAt[location]) << name;
+            EXPECT_FALSE(seen[location]) << name;
+            seen[location] = true;
+        }
+    }
+}
+
 // Only the Gouraud program's layout is read; the Phong program must agree
 // or its lights would read wrong bytes.
 TEST_F(ShippedFileTest, PhongProgramLaysTheBlocksOutLikeTheGouraudProgram)
