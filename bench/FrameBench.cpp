@@ -9,9 +9,13 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AppState.h"
 #include "PhongPrograms.h"
@@ -21,6 +25,10 @@
 namespace {
 
 GLFWwindow* window = nullptr;
+
+// Each rebuild needs an untimed one before it, so the benchmark's own
+// choice of iterations (by timed seconds) would run far too long.
+constexpr benchmark::IterationCount kRebuildIterations = 300;
 
 void Press(int key, int mods = 0)
 {
@@ -96,6 +104,8 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         DrawSceneFrame();
         FinishFrame();
     }
+    timespec threadStart{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &threadStart);
     for (auto _ : state) {
         if (setup.withFloorAndSurface) {
             DrawSceneFrame();
@@ -104,9 +114,27 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         }
         FinishFrame();
     }
+    timespec threadEnd{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &threadEnd);
+    const double threadSeconds =
+        static_cast<double>(threadEnd.tv_sec - threadStart.tv_sec) +
+        1e-9 * static_cast<double>(threadEnd.tv_nsec - threadStart.tv_nsec);
+    // The CPU time of the thread that issues the draws, where llvmpipe runs
+    // the vertex stage and bins the triangles; its other threads rasterise.
+    state.counters["main_thread_ms"] =
+        1e3 * threadSeconds / static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = TrianglesPerFrame(setup.n, setup.withFloorAndSurface);
+}
+
+void RenderSphereAndCylinderDiscarded()
+{
+    glEnable(GL_RASTERIZER_DISCARD);
+    sphereMesh.Render();
+    cylinderMesh.Render();
+    glDisable(GL_RASTERIZER_DISCARD);
+    glFinish();
 }
 
 // Brings all four meshes to resolution `from` (the sphere and cylinder by
@@ -115,41 +143,62 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
 void PrepareRebuildFrom(int from)
 {
     SetResolutionByKeys(from);
-    glEnable(GL_RASTERIZER_DISCARD);
-    sphereMesh.Render();
-    cylinderMesh.Render();
-    glDisable(GL_RASTERIZER_DISCARD);
-    glFinish();
+    RenderSphereAndCylinderDiscarded();
 }
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+enum class RebuildPart {
+    KeyAndNextRender,  // as key M does it, the next Render's draws included
+    RebuildOnly,       // the same less the draws, measured right after
+    FloorAndSurface,   // the key handler alone
+};
 
 // One rebuild to resolution n as key M (or m) does it: the floor and the
 // surface in the key handler, the sphere and the cylinder at their next
-// Render, which draws nothing here as rasterising is switched off.
-void BM_Rebuild(benchmark::State& state, int n, bool withSphereAndCylinder)
+// Render, which rasterises nothing here. The rebuilds run in the demo's
+// start state (outlines, Gouraud), whose vertex stage is the dearer one.
+void BM_Rebuild(benchmark::State& state, int n, RebuildPart part)
 {
+    SetFillByKeys(false);
+    SetPhongByKeys(false);
+    glUseProgram(PhongPrograms.gouraudProgram);
     const bool up = n > kMinMeshResolution;
     const int from = up ? n - 1 : n + 1;
+    std::vector<double> samples;
     for (auto _ : state) {
-        state.PauseTiming();
-        PrepareRebuildFrom(from);
-        state.ResumeTiming();
+        PrepareRebuildFrom(from);  // outside the manual time
+        const auto start = std::chrono::steady_clock::now();
         Press(GLFW_KEY_M, up ? GLFW_MOD_SHIFT : 0);
-        if (withSphereAndCylinder) {
-            glEnable(GL_RASTERIZER_DISCARD);
-            sphereMesh.Render();
-            cylinderMesh.Render();
-            glDisable(GL_RASTERIZER_DISCARD);
+        if (part == RebuildPart::FloorAndSurface) {
+            glFinish();
+        } else {
+            RenderSphereAndCylinderDiscarded();
         }
-        glFinish();
+        double seconds = SecondsSince(start);
+        if (part == RebuildPart::RebuildOnly) {
+            const auto drawStart = std::chrono::steady_clock::now();
+            RenderSphereAndCylinderDiscarded();
+            seconds -= SecondsSince(drawStart);
+        }
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
     }
+    // The median stands up to other processes better than the mean, most
+    // of all for the difference of two times.
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples.empty() ? 0.0 : 1e3 * samples[samples.size() / 2];
     if (meshResolution != n) {
         state.SkipWithError("the key handler did not reach the resolution");
     }
     const double floorAndSurface = 2.0 * n * n + n * (2.0 * n - 1.0);
+    const double sphereAndCylinder =
+        cylinderMesh.GetNumElements() / 3.0 + sphereMesh.GetNumElements() / 3.0;
     state.counters["triangles"] =
-        floorAndSurface + (withSphereAndCylinder ? cylinderMesh.GetNumElements() / 3.0 +
-                                                       sphereMesh.GetNumElements() / 3.0
-                                                 : 0.0);
+        floorAndSurface + (part == RebuildPart::FloorAndSurface ? 0.0 : sphereAndCylinder);
 }
 
 std::string FrameName(const char* family, const FrameSetup& setup)
@@ -184,19 +233,23 @@ void RegisterAll()
     for (int n : growth) {
         RegisterFrame("GrowthFrame", FrameSetup{n, true, true, true});
     }
-    for (int n : growth) {
-        benchmark::RegisterBenchmark(("GrowthRebuild/n:" + std::to_string(n)).c_str(), BM_Rebuild,
-                                     n, true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
-    }
-    for (int n : growth) {
-        benchmark::RegisterBenchmark(("GrowthRebuildFloorSurface/n:" + std::to_string(n)).c_str(),
-                                     BM_Rebuild, n, false)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
+    const struct {
+        const char* family;
+        RebuildPart part;
+    } rebuilds[] = {
+        {"GrowthRebuild", RebuildPart::KeyAndNextRender},
+        {"GrowthRebuildNoDraw", RebuildPart::RebuildOnly},
+        {"GrowthRebuildFloorSurface", RebuildPart::FloorAndSurface},
+    };
+    for (const auto& rebuild : rebuilds) {
+        for (int n : growth) {
+            benchmark::RegisterBenchmark(
+                (std::string(rebuild.family) + "/n:" + std::to_string(n)).c_str(), BM_Rebuild, n,
+                rebuild.part)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(kRebuildIterations);
+        }
     }
 }
 
