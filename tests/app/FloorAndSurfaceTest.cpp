@@ -45,7 +45,7 @@ MeshData SurfaceData(int n)
     return mesh;
 }
 
-// The spec-sheet values are given to seven significant digits.
+// The listed values are given to seven significant digits.
 constexpr float kListedTolerance = 1e-6f;
 
 void ExpectVertex(const MeshData& mesh, unsigned int index, std::vector<float> expected)
