@@ -117,7 +117,7 @@ DemoProcess::~DemoProcess()
 std::string DemoProcess::BinaryPath()
 {
     const char* path = std::getenv("GLINTARA_BINARY");
-    return path != nullptr ? path : "glintara";
+    return path != nullptr ? path : GLINTARA_DEFAULT_BINARY;
 }
 
 bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env)

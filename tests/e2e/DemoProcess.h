@@ -28,7 +28,7 @@ public:
     DemoProcess(const DemoProcess&) = delete;
     DemoProcess& operator=(const DemoProcess&) = delete;
 
-    // The binary named by GLINTARA_BINARY.
+    // The binary built beside the tests, or the one GLINTARA_BINARY names.
     static std::string BinaryPath();
 
     // Starts the demo with `workDir` as working directory; `env` entries of
