@@ -34,6 +34,15 @@ int CountLit(const RgbImage& image, int minLuma = 30)
     return count;
 }
 
+long SumLuma(const RgbImage& image)
+{
+    long sum = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); i++) {
+        sum += image.pixels[i];
+    }
+    return sum;
+}
+
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
@@ -238,16 +247,15 @@ TEST_F(KeysEndToEndTest, TermsDarkenWhatTheyLight)
 {
     Freeze();
     Keys({"w"});
-    const int lit = CountLit(Shot(), 60);
+    const long lit = SumLuma(Shot());
     Keys({"d"});
-    const int withoutDiffuse = CountLit(Shot(), 60);
+    const long withoutDiffuse = SumLuma(Shot());
     EXPECT_LT(withoutDiffuse, lit);
     Keys({"a", "s"});
     // Only the emissive light markers remain.
     const RgbImage markersOnly = Shot();
-    const int onlyMarkers = CountLit(markersOnly, 60);
-    EXPECT_LT(onlyMarkers, withoutDiffuse);
-    EXPECT_GT(onlyMarkers, 0);
+    EXPECT_LT(SumLuma(markersOnly), withoutDiffuse / 4);
+    EXPECT_GT(CountLit(markersOnly, 60), 0);
     Keys({"e"});
     EXPECT_EQ(CountLit(Shot(), 1), 0) << "with every term off the picture is black";
 }
@@ -350,8 +358,11 @@ TEST_F(KeysEndToEndTest, CullingKeyShowsTheBackFacesOutlines)
 
 TEST_F(KeysEndToEndTest, FresnelChangesOnlyTheWavySurface)
 {
+    // Schlick's factor departs from the specular colour only far from the
+    // highlight's centre; per-vertex shading at the coarse default mesh
+    // rounds that away, per-fragment shading shows it.
     Freeze();
-    Keys({"w"});
+    Keys({"w", "p"});
     const RgbImage before = Shot();
     Keys({"f"});
     const Difference d = Compare(before, Shot());
