@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "FloorAndSurface.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "SceneWindow.h"
@@ -71,6 +72,35 @@ void DrawFrameWithoutFloorAndSurface()
     DrawLightMarkers();
 }
 
+// The parts of a frame, each drawn alone after the clear, to show what
+// each costs.
+enum class FramePart { Nothing, Floor, Surface, CylindersAndEllipsoid, LightMarkers };
+
+void DrawFramePart(FramePart part)
+{
+    const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float clearDepth = 1.0f;
+    glClearBufferfv(GL_COLOR, 0, clearColor);
+    glClearBufferfv(GL_DEPTH, 0, &clearDepth);
+    glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    switch (part) {
+        case FramePart::Nothing:
+            break;
+        case FramePart::Floor:
+            DrawFloor();
+            break;
+        case FramePart::Surface:
+            DrawWavySurface();
+            break;
+        case FramePart::CylindersAndEllipsoid:
+            DrawAnimatedObjects();
+            break;
+        case FramePart::LightMarkers:
+            DrawLightMarkers();
+            break;
+    }
+}
+
 void FinishFrame()
 {
     glfwSwapBuffers(window);
@@ -93,6 +123,34 @@ struct FrameSetup {
     bool withFloorAndSurface;
 };
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void BM_FramePart(benchmark::State& state, int n, FramePart part, double triangles)
+{
+    SetResolutionByKeys(n);
+    SetFillByKeys(true);
+    SetPhongByKeys(true);
+    for (int i = 0; i < 5; i++) {
+        DrawSceneFrame();
+        FinishFrame();
+    }
+    const double threadStart = ThreadCpuSeconds();
+    for (auto _ : state) {
+        DrawFramePart(part);
+        FinishFrame();
+    }
+    state.counters["main_thread_ms"] =
+        1e3 * (ThreadCpuSeconds() - threadStart) / static_cast<double>(state.iterations());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = triangles;
+}
+
 void BM_Frame(benchmark::State& state, FrameSetup setup)
 {
     SetResolutionByKeys(setup.n);
@@ -104,8 +162,7 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         DrawSceneFrame();
         FinishFrame();
     }
-    timespec threadStart{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &threadStart);
+    const double threadStart = ThreadCpuSeconds();
     for (auto _ : state) {
         if (setup.withFloorAndSurface) {
             DrawSceneFrame();
@@ -114,11 +171,7 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         }
         FinishFrame();
     }
-    timespec threadEnd{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &threadEnd);
-    const double threadSeconds =
-        static_cast<double>(threadEnd.tv_sec - threadStart.tv_sec) +
-        1e-9 * static_cast<double>(threadEnd.tv_nsec - threadStart.tv_nsec);
+    const double threadSeconds = ThreadCpuSeconds() - threadStart;
     // The CPU time of the thread that issues the draws, where llvmpipe runs
     // the vertex stage and bins the triangles; its other threads rasterise.
     state.counters["main_thread_ms"] =
@@ -228,6 +281,28 @@ void RegisterAll()
         for (bool phong : {false, true}) {
             RegisterFrame("FrameNoFloorSurface", FrameSetup{80, filled, phong, false});
         }
+    }
+    const int n = kMaxMeshResolution;
+    const double cylinder = 2.0 * n * (n + 2.0 * n - 1.0);
+    const double sphere = 2.0 * n * (n - 1.0);
+    const struct {
+        const char* name;
+        FramePart part;
+        double triangles;
+    } parts[] = {
+        {"nothing", FramePart::Nothing, 0.0},
+        {"floor", FramePart::Floor, 2.0 * n * n},
+        {"surface", FramePart::Surface, n * (2.0 * n - 1.0)},
+        {"cylinders+ellipsoid", FramePart::CylindersAndEllipsoid, 2.0 * cylinder + sphere},
+        {"light markers", FramePart::LightMarkers, 3.0 * sphere},
+    };
+    for (const auto& part : parts) {
+        benchmark::RegisterBenchmark(
+            (std::string("FramePart/n:80/filled/Phong/") + part.name).c_str(), BM_FramePart, n,
+            part.part, part.triangles)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
     }
     const int growth[] = {3, 10, 20, 40, 80};
     for (int n : growth) {

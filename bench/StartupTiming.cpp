@@ -4,10 +4,11 @@
 //     Wall time from just before fork to the first swapped frame, for the
 //     demo and for the minimal window program, RUNS times each, taking
 //     turns so that both see the same machine load.
-//   startup_bench idle DEMO SHIM WORKDIR SECONDS
-//     CPU time (user + system, all threads, from /proc/PID/stat) that the
-//     running demo uses per second of wall time, over SECONDS, starting one
-//     second after its first frame.
+//   startup_bench idle PROGRAM SHIM WORKDIR SECONDS
+//     CPU time (user + system, all threads, from /proc/PID/stat) that a
+//     running program (the demo, or idle_loop_window beside it) uses per
+//     second of wall time, over SECONDS, from one second after its first
+//     frame on.
 //
 // The first frame is seen through first_swap_shim (LD_PRELOAD), which
 // stamps the time of the first glfwSwapBuffers on a pipe. Results go to
@@ -225,7 +226,7 @@ int RunIdle(const std::string& demo, const std::string& shim, const std::string&
         return 1;
     }
     if (ReadFirstSwapNs(child) < 0) {
-        fprintf(stderr, "startup_bench: the demo showed no first frame\n");
+        fprintf(stderr, "startup_bench: %s showed no first frame\n", demo.c_str());
         Reap(child, true);
         return 1;
     }
@@ -252,7 +253,7 @@ int Usage()
 {
     fprintf(stderr,
             "usage: startup_bench startup DEMO MINIMAL SHIM WORKDIR RUNS\n"
-            "       startup_bench idle DEMO SHIM WORKDIR SECONDS\n");
+            "       startup_bench idle PROGRAM SHIM WORKDIR SECONDS\n");
     return 2;
 }
 
