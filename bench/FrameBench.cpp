@@ -123,6 +123,41 @@ struct FrameSetup {
     bool withFloorAndSurface;
 };
 
+// What the driver did for one frame, where it can tell: vertex shader runs,
+// primitives entering clipping, fragment shader runs. Counted on one extra
+// frame outside the timed loop.
+template <typename DrawFrame>
+void CountPipelineWork(benchmark::State& state, DrawFrame drawFrame)
+{
+    if (!GLEW_ARB_pipeline_statistics_query) {
+        return;
+    }
+    const struct {
+        GLenum target;
+        const char* counter;
+    } statistics[] = {
+        {GL_VERTEX_SHADER_INVOCATIONS_ARB, "vertex_shader_runs"},
+        {GL_CLIPPING_INPUT_PRIMITIVES_ARB, "primitives"},
+        {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, "fragment_shader_runs"},
+    };
+    GLuint queries[3];
+    glGenQueries(3, queries);
+    for (int i = 0; i < 3; i++) {
+        glBeginQuery(statistics[i].target, queries[i]);
+    }
+    drawFrame();
+    for (const auto& statistic : statistics) {
+        glEndQuery(statistic.target);
+    }
+    FinishFrame();
+    for (int i = 0; i < 3; i++) {
+        GLuint64 value = 0;
+        glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &value);
+        state.counters[statistics[i].counter] = static_cast<double>(value);
+    }
+    glDeleteQueries(3, queries);
+}
+
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -146,6 +181,7 @@ void BM_FramePart(benchmark::State& state, int n, FramePart part, double triangl
     }
     state.counters["main_thread_ms"] =
         1e3 * (ThreadCpuSeconds() - threadStart) / static_cast<double>(state.iterations());
+    CountPipelineWork(state, [part] { DrawFramePart(part); });
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = triangles;
@@ -172,6 +208,13 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         FinishFrame();
     }
     const double threadSeconds = ThreadCpuSeconds() - threadStart;
+    CountPipelineWork(state, [&setup] {
+        if (setup.withFloorAndSurface) {
+            DrawSceneFrame();
+        } else {
+            DrawFrameWithoutFloorAndSurface();
+        }
+    });
     // The CPU time of the thread that issues the draws, where llvmpipe runs
     // the vertex stage and bins the triangles; its other threads rasterise.
     state.counters["main_thread_ms"] =

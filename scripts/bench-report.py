@@ -61,6 +61,11 @@ def fmt(value, digits=2):
     return f"{value:.{digits}f}"
 
 
+def count(entry, key):
+    """A pipeline statistic, which the driver may not offer."""
+    return f"{entry[key]:.0f}" if key in entry else "–"
+
+
 def verdict(ok):
     return "**met**" if ok else "**missed**"
 
@@ -211,8 +216,8 @@ def main():
         "the GL calls, where llvmpipe also runs the vertex stage and bins the triangles.")
     add("")
     add("| n | Polygons | Shading | Wall ms | Frames/s | Process CPU ms | Main-thread CPU ms | "
-        "Triangles |")
-    add("|---|---|---|---|---|---|---|---|")
+        "Triangles | Vertex shader runs | Fragment shader runs |")
+    add("|---|---|---|---|---|---|---|---|---|---|")
     for n in (4, 80):
         for polygons in ("outlines", "filled"):
             for shading in ("Gouraud", "Phong"):
@@ -220,7 +225,8 @@ def main():
                 if e:
                     add(f"| {n} | {polygons} | {shading} | {fmt(to_ms(e, 'real_time'))} | "
                         f"{fmt(e['fps'], 1)} | {fmt(to_ms(e, 'cpu_time'))} | "
-                        f"{fmt(e['main_thread_ms'])} | {e['triangles']:.0f} |")
+                        f"{fmt(e['main_thread_ms'])} | {e['triangles']:.0f} | "
+                        f"{count(e, 'vertex_shader_runs')} | {count(e, 'fragment_shader_runs')} |")
     add("")
     add("At resolution 80 without the floor and the wavy surface (their draws skipped, "
         "everything else the same), and what the two cost by difference:")
@@ -237,6 +243,27 @@ def main():
                 add(f"| {polygons} | {shading} | {fmt(to_ms(e, 'real_time'))} | "
                     f"{fmt(e['fps'], 1)} | {fmt(e['main_thread_ms'])} | {fmt(diff)} |")
     add("")
+    part_names = ["nothing", "floor", "surface", "cylinders+ellipsoid", "light markers"]
+    parts = {name: frame(f"FramePart/n:80/filled/Phong/{name}") for name in part_names}
+    if all(parts.values()):
+        fixed = to_ms(parts["nothing"], "real_time")
+        fixed_main = parts["nothing"]["main_thread_ms"]
+        add("Each part of the filled Phong frame at n = 80 drawn alone (clear, program, the "
+            "part, swap, `glFinish`); \"nothing\" is the clear and swap alone, and the last two "
+            "columns are the part's own cost above that:")
+        add("")
+        add("| Part | Triangles | Vertex shader runs | Fragment shader runs | Wall ms | "
+            "Main-thread CPU ms | Process CPU ms | Own wall ms | Own main-thread ms |")
+        add("|---|---|---|---|---|---|---|---|---|")
+        for name in part_names:
+            e = parts[name]
+            own = to_ms(e, "real_time") - fixed if name != "nothing" else None
+            own_main = e["main_thread_ms"] - fixed_main if name != "nothing" else None
+            add(f"| {name} | {e['triangles']:.0f} | {count(e, 'vertex_shader_runs')} | "
+                f"{count(e, 'fragment_shader_runs')} | {fmt(to_ms(e, 'real_time'))} | "
+                f"{fmt(e['main_thread_ms'])} | {fmt(to_ms(e, 'cpu_time'))} | {fmt(own)} | "
+                f"{fmt(own_main)} |")
+        add("")
     fs, cyl, sph = frame_triangles(80)
     add(f"At n = 80 a frame draws {fs + cyl + sph} triangles: {cyl} in the two cylinders, "
         f"{sph} in the four spheres (the ellipsoid and three light markers) and {fs} in the "
