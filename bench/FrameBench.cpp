@@ -30,6 +30,9 @@ GLFWwindow* window = nullptr;
 // Each rebuild needs an untimed one before it, so the benchmark's own
 // choice of iterations (by timed seconds) would run far too long.
 constexpr benchmark::IterationCount kRebuildIterations = 300;
+// Frames at n = 80 take tens of milliseconds: a second of them gives the
+// median enough frames to stand up to other work on the machine.
+constexpr double kFrameMinSeconds = 1.0;
 
 void Press(int key, int mods = 0)
 {
@@ -307,6 +310,7 @@ void RegisterFrame(const char* family, const FrameSetup& setup)
 {
     benchmark::RegisterBenchmark(FrameName(family, setup).c_str(), BM_Frame, setup)
         ->Unit(benchmark::kMillisecond)
+        ->MinTime(kFrameMinSeconds)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
 }
@@ -344,6 +348,7 @@ void RegisterAll()
             (std::string("FramePart/n:80/filled/Phong/") + part.name).c_str(), BM_FramePart, n,
             part.part, part.triangles)
             ->Unit(benchmark::kMillisecond)
+            ->MinTime(kFrameMinSeconds)
             ->UseRealTime()
             ->MeasureProcessCPUTime();
     }

@@ -27,7 +27,7 @@ def load_json(path):
 
 def base_name(run_name):
     """Strips the suffixes Google Benchmark adds for the run's settings."""
-    return re.sub(r"(/(process_time|real_time|manual_time|iterations:\d+|repeats:\d+))+$", "",
+    return re.sub(r"(/(process_time|real_time|manual_time|iterations:\d+|repeats:\d+|min_time:[0-9.]+))+$", "",
                   run_name)
 
 
@@ -112,6 +112,12 @@ def frame_triangles(n):
     return floor_surface, 2 * cylinder, 4 * sphere
 
 
+def counter_text(key, value):
+    if key == "bytes_per_second":
+        return f"{value / 1e9:.1f} GB/s"
+    return f"{key} {fmt(value)}"
+
+
 def generic_table(title, report, lines):
     entries = medians(report)
     if not entries:
@@ -125,7 +131,7 @@ def generic_table(title, report, lines):
             "time_unit", "aggregate_name", "aggregate_unit"}
     for name, entry in entries.items():
         unit = entry.get("time_unit", "ns")
-        counters = ", ".join(f"{k} {fmt(v)}" for k, v in entry.items()
+        counters = ", ".join(counter_text(k, v) for k, v in entry.items()
                              if k not in skip and isinstance(v, (int, float)))
         lines.append(f"| `{name}` | {fmt(entry['real_time'])} {unit} | "
                      f"{fmt(entry['cpu_time'])} {unit} | {counters} |")

@@ -135,7 +135,9 @@ void CloseSceneWindow(GLFWwindow* window)
     if (window != nullptr) {
         glfwDestroyWindow(window);
     }
-    glfwTerminate();
+    // GLFW is not terminated: that would unload the GL driver before the
+    // process ends, and LeakSanitizer could then no longer tell the
+    // driver's own end-of-process allocations from the program's.
 }
 
 bool ParseKeyPresses(const std::string& text, std::vector<KeyPress>& presses)

@@ -15,7 +15,8 @@ struct GLFWwindow;
 // or either lighting program could not be made.
 GLFWwindow* OpenSceneWindow(const std::string& shaderDir);
 
-// Releases the meshes' hold on GL and ends GLFW.
+// Releases the meshes' hold on GL and closes the window; GLFW stays
+// initialised until the process ends.
 void CloseSceneWindow(GLFWwindow* window);
 
 // One key press for the demo's key handler.
