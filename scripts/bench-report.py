@@ -89,20 +89,16 @@ def growth_statement(what, ns, times, triangles):
     fixed = mean_t - slope * mean_k
     worst = max(abs(fixed + slope * k - t) / t for k, t in zip(ks, ts))
     ratio = time_factor / tri_factor
-    if worst <= 0.15:
-        how = (f"it grows as the triangle count does: a fixed {fixed:.3g} ms plus "
-               f"{1e6 * slope:.3g} ns a triangle fits every size within {100 * worst:.0f} %")
-    elif ratio < 0.8:
-        how = (f"it grows more slowly than the triangle count (no fixed cost plus a cost per "
-               f"triangle fits all sizes: the best such fit is {100 * worst:.0f} % off at one "
-               "size), so the cost per triangle falls as n grows")
+    if ratio < 0.8:
+        how = "it grows more slowly than the triangle count"
     elif ratio > 1.25:
         how = "it grows faster than the triangle count"
     else:
-        how = (f"over that step it grows as the triangle count does, though no single cost per "
-               f"triangle fits all sizes (best fit {100 * worst:.0f} % off at one size)")
+        how = "it grows as the triangle count does"
+    fit = (f"a fixed {fixed:.3g} ms plus {1e6 * slope:.3g} ns a triangle comes within "
+           f"{100 * worst:.0f} % of every size")
     return (f"{what}: from n = {n0} to n = {n1} the triangles grow {tri_factor:.1f}-fold "
-            f"and the time {time_factor:.1f}-fold; {how}.")
+            f"and the time {time_factor:.1f}-fold: {how}; {fit}.")
 
 
 def frame_triangles(n):
