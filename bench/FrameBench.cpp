@@ -4,8 +4,9 @@
 // Every state change goes through the demo's own key handler, as a user's
 // key press would. A frame is what the demo's loop does, DrawSceneFrame and
 // the swap, followed by glFinish so that the software rasteriser's work is
-// inside the measured time. Times are wall time; "CPU" is the CPU time of
-// the whole process, the rasteriser's threads included.
+// inside the measured time. Frame times are wall time, and their "CPU" is
+// that of the whole process, the rasteriser's threads included; rebuilds
+// are timed by hand (BM_Rebuild says why).
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 
 #include "AppState.h"
 #include "FloorAndSurface.h"
+#include "GlErrors.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "SceneWindow.h"
@@ -73,6 +75,7 @@ void DrawFrameWithoutFloorAndSurface()
     glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
     DrawAnimatedObjects();
     DrawLightMarkers();
+    ReportGlErrors();
 }
 
 // The parts of a frame, each drawn alone after the clear, to show what
@@ -102,6 +105,7 @@ void DrawFramePart(FramePart part)
             DrawLightMarkers();
             break;
     }
+    ReportGlErrors();
 }
 
 void FinishFrame()
@@ -260,6 +264,8 @@ enum class RebuildPart {
 // surface in the key handler, the sphere and the cylinder at their next
 // Render, which rasterises nothing here. The rebuilds run in the demo's
 // start state (outlines, Gouraud), whose vertex stage is the dearer one.
+// Timed by hand, so that the untimed preparation of each rebuild and the
+// draws subtracted for RebuildOnly stay out of the time.
 void BM_Rebuild(benchmark::State& state, int n, RebuildPart part)
 {
     SetFillByKeys(false);
