@@ -148,6 +148,18 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
+#ifdef GLINTARA_SANITIZED_DEMO
+        // glfwTerminate unloads the GL library and Mesa's driver with it;
+        // what the driver keeps until exit then shows as leaks from
+        // modules LeakSanitizer can no longer name, so no suppression by
+        // library can match them. The demo's own code is leak-checked in
+        // process by the GL tests and under valgrind by scripts/memcheck;
+        // here AddressSanitizer and UBSan still stop on any error.
+        const char* asanOptions = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS",
+               (std::string(asanOptions != nullptr ? asanOptions : "") + ":detect_leaks=0").c_str(),
+               1);
+#endif
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         dup2(outFd, STDOUT_FILENO);
