@@ -22,7 +22,6 @@
 
 #include "DemoProcess.h"
 #include "GlTestContext.h"
-#include "KeepDriverLoaded.h"
 #include "TestFiles.h"
 
 namespace {
@@ -857,7 +856,7 @@ TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
         dir.WriteFile(kFileName, file.bytes);
     }
     DemoProcess demo;
-    ASSERT_TRUE(demo.Start(dir.Path(), KeepDriverLoadedEnv()));
+    ASSERT_TRUE(demo.Start(dir.Path()));
     ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
 
     // Gouraud is selected at start; P selects Phong.
