@@ -27,6 +27,8 @@ int main()
     const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, black);
     glfwSwapBuffers(window);
-    glfwTerminate();
+    // No glfwTerminate: it would unload the GL driver before the process
+    // ends, and LeakSanitizer could then no longer tell the driver's own
+    // end-of-process allocations from the program's.
     return 0;
 }
