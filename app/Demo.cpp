@@ -63,14 +63,6 @@ void PrintDriverInfoAndHelp()
     }
 }
 
-void SetFixedGlState()
-{
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_CULL_FACE);
-}
-
 void RunFrameLoop(GLFWwindow* window)
 {
     while (!glfwWindowShouldClose(window)) {
@@ -81,6 +73,14 @@ void RunFrameLoop(GLFWwindow* window)
 }
 
 }  // namespace
+
+void SetFixedGlState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_CULL_FACE);
+}
 
 int RunGlintara()
 {

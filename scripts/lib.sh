@@ -76,3 +76,52 @@ glintara_build() {
     cmake -S "$GLINTARA_ROOT" -B "$dir" "$@" || glintara_die "configuring $dir failed"
     cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" || glintara_die "building $dir failed"
 }
+
+# The private X server of a script, if it started one.
+xvfb_pid=""
+xvfb_dir=""
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    [ -n "$xvfb_dir" ] && rm -rf "$xvfb_dir"
+    return 0
+}
+
+# Xvfb picks a free display itself and writes its number to fd 3 once it is
+# ready; a server that lost a race for a number exits, so retry.
+start_private_xvfb() {
+    xvfb_dir=$(mktemp -d)
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        rm -f "$xvfb_dir/display"
+        Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$xvfb_dir/display" \
+            >"$xvfb_dir/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        local waited
+        for waited in $(seq 1 100); do
+            if [ -s "$xvfb_dir/display" ]; then
+                export DISPLAY=":$(head -n 1 "$xvfb_dir/display")"
+                echo "glintara: private Xvfb on $DISPLAY (pid $xvfb_pid)"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    done
+    cat "$xvfb_dir/xvfb.log" >&2 || true
+    glintara_die "could not start Xvfb"
+}
+
+# glintara_use_display: without a DISPLAY, starts a private Xvfb for this
+# script and stops it (by its pid) when the script ends, also on failure.
+glintara_use_display() {
+    trap stop_xvfb EXIT
+    if [ -z "${DISPLAY:-}" ]; then
+        start_private_xvfb
+    fi
+}

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "AppState.h"
+#include "Demo.h"
 #include "GlErrors.h"
 #include "Keyboard.h"
 #include "PhongPrograms.h"
@@ -22,16 +23,6 @@
 #include "ViewProjection.h"
 
 namespace {
-
-// The fixed state the demo sets before its scene: depth test, outlines,
-// back faces culled.
-void SetDemoFixedGlState()
-{
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_CULL_FACE);
-}
 
 // SetupScene reads the shader file from the working directory; the caller's
 // directory is restored afterwards so its relative paths keep working.
@@ -112,7 +103,7 @@ GLFWwindow* OpenSceneWindow(const std::string& shaderDir)
         CloseSceneWindow(window);
         return nullptr;
     }
-    SetDemoFixedGlState();
+    SetFixedGlState();
     ReportGlErrors();
     if (!SetupSceneIn(shaderDir)) {
         CloseSceneWindow(window);
