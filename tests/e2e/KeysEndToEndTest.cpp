@@ -194,7 +194,27 @@ protected:
     void Keys(const std::vector<std::string>& keys)
     {
         ASSERT_TRUE(demo.SendKeys(keys));
-        demo.Settle(0.4);
+        demo.Settle(0.3);
+        if (frozen) {
+            WaitForSteadyPicture();
+        }
+    }
+
+    // With the animation stopped the picture changes only through keys:
+    // once two shots in a row agree, the last key's frame is on screen,
+    // however slowly a loaded machine draws.
+    void WaitForSteadyPicture()
+    {
+        RgbImage previous = Shot();
+        for (int attempt = 0; attempt < 40; attempt++) {
+            demo.Settle(0.15);
+            RgbImage current = Shot();
+            if (Compare(previous, current).pixels == 0) {
+                return;
+            }
+            previous = current;
+        }
+        ADD_FAILURE() << "the picture never settled";
     }
 
     RgbImage Shot()
@@ -205,11 +225,16 @@ protected:
     }
 
     // Stops the animation so that consecutive frames are the same picture.
-    void Freeze() { Keys({"r"}); }
+    void Freeze()
+    {
+        frozen = true;
+        Keys({"r"});
+    }
 
     ScratchDir dir;
     DemoProcess demo;
     std::string startupOut;
+    bool frozen = false;
 };
 
 TEST_F(KeysEndToEndTest, StartsInOutlinesAndWFills)
@@ -340,6 +365,7 @@ TEST_F(KeysEndToEndTest, RStopsAndRestartsTheAnimation)
     const RgbImage stopped = Shot();
     demo.Settle(0.5);
     EXPECT_EQ(Compare(stopped, Shot()).pixels, 0);
+    frozen = false;
     Keys({"r"});
     demo.Settle(0.5);
     EXPECT_GT(Compare(stopped, Shot()).pixels, 0);
