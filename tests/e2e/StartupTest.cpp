@@ -1,12 +1,8 @@
 // The real binary's start-up and end: its console lines byte for byte, the
 // end on a real Escape key, and the two start-up failures.
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "DemoProcess.h"
@@ -47,38 +43,11 @@ std::string ExpectedDriverLines()
 }
 
 // What GLFW itself reports when initialised and asked for a window on
-// `display`, collected in a child process so this one keeps its own GLFW.
+// `display`, from a program of its own.
 std::string GlfwDescriptionsFor(const std::string& display)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return "";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        static int out;
-        out = fds[1];
-        setenv("DISPLAY", display.c_str(), 1);
-        glfwSetErrorCallback([](int, const char* description) {
-            const std::string text(description);
-            if (write(out, text.data(), text.size()) < 0) {
-                _exit(2);
-            }
-        });
-        glfwInit();
-        glfwCreateWindow(800, 600, "probe", nullptr, nullptr);
-        _exit(0);
-    }
-    close(fds[1]);
     std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
+    RunTool({"env", "DISPLAY=" + display, GLINTARA_GLFW_ERROR_PROBE}, &text);
     return text;
 }
 
