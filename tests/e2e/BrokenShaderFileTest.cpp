@@ -23,6 +23,7 @@
 
 #include "DemoProcess.h"
 #include "GlTestContext.h"
+#include "StartupText.h"
 #include "TestFiles.h"
 
 namespace {
@@ -352,33 +353,6 @@ BuildOutcome BuildBothPrograms(const std::vector<Block>& registry)
         }
     }
     return outcome;
-}
-
-// The driver lines and help text that every start-up prints first.
-std::string DriverLinesAndHelp()
-{
-    auto text = [](const GLubyte* s) { return std::string(reinterpret_cast<const char*>(s)); };
-    return "Renderer: " + text(glGetString(GL_RENDERER)) + "\n" + "OpenGL version supported " +
-           text(glGetString(GL_VERSION)) + "\n" + "Supported GLSL version is " +
-           text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n" + "Using GLEW version " +
-           text(glewGetString(GLEW_VERSION)) + ".\n" +
-           "------------------------------\n"
-           "Press 'r' or 'R' (Run) to toggle(off and on) running the animation.\n"
-           "Press arrow keys to adjust the view direction.\n"
-           "   Press 'w' or 'W' (wireframe) to toggle whether wireframe or fill mode.\n"
-           "Press 'M' (mesh) to increase the mesh resolution.\n"
-           "Press 'm' (mesh) to decrease the mesh resolution.\n"
-           "Press 'X' (faster) or 'x' (slower) to speed up or slow down the animation.\n"
-           "Press ESCAPE to exit.\n"
-           "Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n"
-           "Press 'E' key (Emissive) to toggle rendering Emissive light.\n"
-           "Press 'A' key (Ambient) to toggle rendering Ambient light.\n"
-           "Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n"
-           "Press 'S' key (Specular) to toggle rendering Specular light.\n"
-           "Press 'F' key (Fresnel) to toggle using Schlick-Fresnel factor.\n"
-           "Press 'V' key (Viewer) to toggle using a local viewer.\n"
-           "Press 'H' key to enable, 'h' to disable, the halfway vector method (Halfway).\n"
-           "Press ESCAPE to exit.\n";
 }
 
 // The first GL call of set-up that fails decides the one error line of its
@@ -845,7 +819,7 @@ TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
     ASSERT_EQ(build.gouraud, expected.gouraud) << "the generated file builds otherwise than meant";
     ASSERT_EQ(build.phong, expected.phong) << "the generated file builds otherwise than meant";
     const std::string expectedOut =
-        DriverLinesAndHelp() + build.out + SetUpErrorLines(expected.setUpError, expected.registry);
+        ExpectedStartupText() + build.out + SetUpErrorLines(expected.setUpError, expected.registry);
     const std::string expectedErr =
         expected.loaderErr + build.err +
         (expected.layoutMessage ? "Vantrel: Likely error in layout with shaders.\n" : "");
@@ -937,7 +911,7 @@ TEST(ResizeWithFailedProgramEndToEndTest, PrintsNothingAndDrawsAtEachNewSize)
     ASSERT_TRUE(build.gouraud);
     ASSERT_FALSE(build.phong);
     const std::string expectedOut =
-        DriverLinesAndHelp() + build.out + SetUpErrorLines(SetUpError::ProgramZero, {});
+        ExpectedStartupText() + build.out + SetUpErrorLines(SetUpError::ProgramZero, {});
 
     ScratchDir dir;
     dir.WriteFile(kFileName, file.bytes);

@@ -2,7 +2,6 @@
 // presses of every key, held arrow keys that the X server repeats, and
 // Shift+M up to the mesh limit of 80 and back. The demo must keep up,
 // report no GL error, and still end at once on Escape with status 0.
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,35 +12,10 @@
 
 #include "DemoProcess.h"
 #include "GlTestContext.h"
+#include "StartupText.h"
 #include "TestFiles.h"
 
 namespace {
-
-std::string StartUpText()
-{
-    auto text = [](const GLubyte* s) { return std::string(reinterpret_cast<const char*>(s)); };
-    return "Renderer: " + text(glGetString(GL_RENDERER)) + "\n" + "OpenGL version supported " +
-           text(glGetString(GL_VERSION)) + "\n" + "Supported GLSL version is " +
-           text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n" + "Using GLEW version " +
-           text(glewGetString(GLEW_VERSION)) + ".\n" +
-           "------------------------------\n"
-           "Press 'r' or 'R' (Run) to toggle(off and on) running the animation.\n"
-           "Press arrow keys to adjust the view direction.\n"
-           "   Press 'w' or 'W' (wireframe) to toggle whether wireframe or fill mode.\n"
-           "Press 'M' (mesh) to increase the mesh resolution.\n"
-           "Press 'm' (mesh) to decrease the mesh resolution.\n"
-           "Press 'X' (faster) or 'x' (slower) to speed up or slow down the animation.\n"
-           "Press ESCAPE to exit.\n"
-           "Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n"
-           "Press 'E' key (Emissive) to toggle rendering Emissive light.\n"
-           "Press 'A' key (Ambient) to toggle rendering Ambient light.\n"
-           "Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n"
-           "Press 'S' key (Specular) to toggle rendering Specular light.\n"
-           "Press 'F' key (Fresnel) to toggle using Schlick-Fresnel factor.\n"
-           "Press 'V' key (Viewer) to toggle using a local viewer.\n"
-           "Press 'H' key to enable, 'h' to disable, the halfway vector method (Halfway).\n"
-           "Press ESCAPE to exit.\n";
-}
 
 int CountLit(const RgbImage& image)
 {
@@ -97,7 +71,7 @@ std::vector<std::string> Repeated(const std::string& key, int times)
 TEST(KeyStormEndToEndTest, ThousandsOfKeysLeaveItResponsiveAndFreeOfGlErrors)
 {
     ASSERT_NE(EnsureGlTestContext(), nullptr);
-    const std::string expectedOut = StartUpText();
+    const std::string expectedOut = ExpectedStartupText();
 
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", ReadWholeFile(SourcePath("data/Vantrel.glsl")));

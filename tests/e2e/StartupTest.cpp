@@ -1,46 +1,14 @@
 // The real binary's start-up and end: its console lines byte for byte, the
 // end on a real Escape key, and the two start-up failures.
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DemoProcess.h"
-#include "GlTestContext.h"
+#include "StartupText.h"
 #include "TestFiles.h"
 
 namespace {
-
-const char* const kHelpText =
-    "Press 'r' or 'R' (Run) to toggle(off and on) running the animation.\n"
-    "Press arrow keys to adjust the view direction.\n"
-    "   Press 'w' or 'W' (wireframe) to toggle whether wireframe or fill mode.\n"
-    "Press 'M' (mesh) to increase the mesh resolution.\n"
-    "Press 'm' (mesh) to decrease the mesh resolution.\n"
-    "Press 'X' (faster) or 'x' (slower) to speed up or slow down the animation.\n"
-    "Press ESCAPE to exit.\n"
-    "Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n"
-    "Press 'E' key (Emissive) to toggle rendering Emissive light.\n"
-    "Press 'A' key (Ambient) to toggle rendering Ambient light.\n"
-    "Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n"
-    "Press 'S' key (Specular) to toggle rendering Specular light.\n"
-    "Press 'F' key (Fresnel) to toggle using Schlick-Fresnel factor.\n"
-    "Press 'V' key (Viewer) to toggle using a local viewer.\n"
-    "Press 'H' key to enable, 'h' to disable, the halfway vector method (Halfway).\n"
-    "Press ESCAPE to exit.\n";
-
-// The four driver lines as this display's driver and GLEW report them.
-std::string ExpectedDriverLines()
-{
-    if (EnsureGlTestContext() == nullptr) {
-        return "";
-    }
-    auto text = [](const GLubyte* s) { return std::string(reinterpret_cast<const char*>(s)); };
-    return "Renderer: " + text(glGetString(GL_RENDERER)) + "\n" + "OpenGL version supported " +
-           text(glGetString(GL_VERSION)) + "\n" + "Supported GLSL version is " +
-           text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n" + "Using GLEW version " +
-           text(glewGetString(GLEW_VERSION)) + ".\n";
-}
 
 // What GLFW itself reports when initialised and asked for a window on
 // `display`, from a program of its own.
@@ -63,8 +31,7 @@ protected:
 
 TEST_F(StartupTest, PrintsDriverLinesAndHelpThenEndsOnEscape)
 {
-    const std::string expected =
-        ExpectedDriverLines() + "------------------------------\n" + kHelpText;
+    const std::string expected = ExpectedStartupText();
     ASSERT_NE(expected.find("Renderer: "), std::string::npos);
 
     DemoProcess demo;
