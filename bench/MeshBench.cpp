@@ -4,36 +4,17 @@
 // writing that much, so the ratio of the two times is the fill's cost.
 // The GL runs use a hidden window of their own.
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "BenchContext.h"
 #include "GlGeomCylinder.h"
 #include "GlGeomSphere.h"
 
 namespace {
-
-GLFWwindow* benchWindow = nullptr;
-
-bool EnsureBenchContext()
-{
-    if (benchWindow != nullptr) {
-        return true;
-    }
-    if (glfwInit() != GLFW_TRUE) {
-        return false;
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    benchWindow = glfwCreateWindow(64, 64, "Glintara mesh bench", nullptr, nullptr);
-    if (benchWindow == nullptr) {
-        return false;
-    }
-    glfwMakeContextCurrent(benchWindow);
-    return glewInit() == GLEW_OK;
-}
 
 constexpr int kFloatsPerVertex = 8;  // positions, normals and texture coordinates
 
@@ -177,9 +158,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (benchWindow != nullptr) {
-        glfwDestroyWindow(benchWindow);
-    }
-    glfwTerminate();
+    // GLFW stays initialised to the end, as in every benchmark: ending it
+    // unloads the GL driver before the leak check of a sanitizer build.
     return 0;
 }

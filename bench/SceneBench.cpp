@@ -12,33 +12,22 @@
 #include <vector>
 
 #include "AppState.h"
+#include "BenchContext.h"
 #include "FloorAndSurface.h"
 
 namespace {
 
 constexpr int kResolution = 80;
 
-GLFWwindow* benchWindow = nullptr;
-
-bool EnsureBenchContext()
+// The floor's and surface's vertex arrays are made once per program.
+bool EnsureSceneBenchContext()
 {
-    if (benchWindow != nullptr) {
-        return true;
+    static bool ready = false;
+    if (!ready && EnsureBenchContext()) {
+        InitFloorAndSurfaceArrays();
+        ready = true;
     }
-    if (glfwInit() != GLFW_TRUE) {
-        return false;
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    benchWindow = glfwCreateWindow(64, 64, "Glintara scene bench", nullptr, nullptr);
-    if (benchWindow == nullptr) {
-        return false;
-    }
-    glfwMakeContextCurrent(benchWindow);
-    if (glewInit() != GLEW_OK) {
-        return false;
-    }
-    InitFloorAndSurfaceArrays();
-    return true;
+    return ready;
 }
 
 struct MeshSizes {
@@ -112,7 +101,7 @@ void FinishGl()
 template <MeshSizes (*Sizes)(), void (*Build)()>
 void BuildWithGl(benchmark::State& state)
 {
-    if (!EnsureBenchContext()) {
+    if (!EnsureSceneBenchContext()) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -131,7 +120,7 @@ void BuildWithGl(benchmark::State& state)
 template <MeshSizes (*Sizes)(), int kMesh>
 void MemsetBuildWithGl(benchmark::State& state)
 {
-    if (!EnsureBenchContext()) {
+    if (!EnsureSceneBenchContext()) {
         state.SkipWithError("no GL context");
         return;
     }
