@@ -211,13 +211,18 @@ void DrawLightMarkers()
     }
 }
 
-void DrawSceneFrame()
+void BeginFrame()
 {
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const float clearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, clearColor);
     glClearBufferfv(GL_DEPTH, 0, &clearDepth);
     glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+}
+
+void DrawSceneFrame()
+{
+    BeginFrame();
     DrawFloor();
     DrawWavySurface();
     ReportGlErrors();

@@ -20,6 +20,9 @@ void ApplyMeshResolution();
 void DrawFloor();
 void DrawAnimatedObjects();
 void DrawLightMarkers();
+// The start of every frame: clear colour and depth, make the selected
+// lighting program current.
+void BeginFrame();
 // One whole frame without the swap: clear, select program, draw all,
 // check errors.
 void DrawSceneFrame();

@@ -68,11 +68,7 @@ void SetPhongByKeys(bool phong)
 
 void DrawFrameWithoutFloorAndSurface()
 {
-    const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const float clearDepth = 1.0f;
-    glClearBufferfv(GL_COLOR, 0, clearColor);
-    glClearBufferfv(GL_DEPTH, 0, &clearDepth);
-    glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    BeginFrame();
     DrawAnimatedObjects();
     DrawLightMarkers();
     ReportGlErrors();
@@ -84,11 +80,7 @@ enum class FramePart { Nothing, Floor, Surface, CylindersAndEllipsoid, LightMark
 
 void DrawFramePart(FramePart part)
 {
-    const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const float clearDepth = 1.0f;
-    glClearBufferfv(GL_COLOR, 0, clearColor);
-    glClearBufferfv(GL_DEPTH, 0, &clearDepth);
-    glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    BeginFrame();
     switch (part) {
         case FramePart::Nothing:
             break;
