@@ -90,13 +90,15 @@ stop_xvfb() {
 }
 
 # Xvfb picks a free display itself and writes its number to fd 3 once it is
-# ready; a server that lost a race for a number exits, so retry.
+# ready; a server that lost a race for a number exits, so retry. -noreset:
+# by default the server resets whenever its last client leaves, and a demo
+# that connects during the reset fails to open the display.
 start_private_xvfb() {
     xvfb_dir=$(mktemp -d)
     local attempt
     for attempt in 1 2 3 4 5; do
         rm -f "$xvfb_dir/display"
-        Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$xvfb_dir/display" \
+        Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$xvfb_dir/display" \
             >"$xvfb_dir/xvfb.log" 2>&1 &
         xvfb_pid=$!
         local waited
