@@ -174,7 +174,7 @@ void BM_FramePart(benchmark::State& state, int n, FramePart part, double triangl
         FinishFrame();
     }
     const double threadStart = ThreadCpuSeconds();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         DrawFramePart(part);
         FinishFrame();
     }
@@ -198,7 +198,7 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
         FinishFrame();
     }
     const double threadStart = ThreadCpuSeconds();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         if (setup.withFloorAndSurface) {
             DrawSceneFrame();
         } else {
@@ -266,7 +266,7 @@ void BM_Rebuild(benchmark::State& state, int n, RebuildPart part)
     const bool up = n > kMinMeshResolution;
     const int from = up ? n - 1 : n + 1;
     std::vector<double> samples;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         PrepareRebuildFrom(from);  // outside the manual time
         const auto start = std::chrono::steady_clock::now();
         Press(GLFW_KEY_M, up ? GLFW_MOD_SHIFT : 0);

@@ -153,14 +153,14 @@ TEST(Mat4dTest, IsAffineTable)
 {
     struct Case {
         const char* what;
-        int index;
         double value;
+        int index;
         bool affine;
     };
     const Case cases[] = {
-        {"identity", 0, 1.0, true},           {"perspective row (3,2) = -1", 11, -1.0, false},
-        {"entry (3,0) set", 3, 0.5, false},   {"entry (3,1) set", 7, -0.5, false},
-        {"entry (3,3) zero", 15, 0.0, false}, {"entry (3,3) two", 15, 2.0, true},
+        {"identity", 1.0, 0, true},           {"perspective row (3,2) = -1", -1.0, 11, false},
+        {"entry (3,0) set", 0.5, 3, false},   {"entry (3,1) set", -0.5, 7, false},
+        {"entry (3,3) zero", 0.0, 15, false}, {"entry (3,3) two", 2.0, 15, true},
     };
     for (const Case& c : cases) {
         Mat4d m = Identity();
