@@ -191,22 +191,8 @@ void DeriveGlSide(Snapshot& s)
     s.cylinderSlices = n;
 }
 
-class KeyTest : public ::testing::Test {
+class KeyTest : public SceneStartTest {
 protected:
-    void SetUp() override
-    {
-        window = EnsureSceneSetUp();
-        ASSERT_NE(window, nullptr);
-        RestoreSceneStart(window);
-    }
-
-    void TearDown() override
-    {
-        if (window != nullptr) {
-            RestoreSceneStart(window);
-        }
-    }
-
     // Presses the key and returns what the handler printed.
     std::string Press(int key, int mods = 0, int action = GLFW_PRESS)
     {
@@ -219,8 +205,6 @@ protected:
             OnKey(window, key, 0, GLFW_PRESS, mods);
         }
     }
-
-    GLFWwindow* window = nullptr;
 };
 
 struct KeyCase {

@@ -12,6 +12,7 @@
 #include "AppState.h"
 #include "FloorAndSurface.h"
 #include "GlErrors.h"
+#include "GlTestContext.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "SceneTestSetup.h"
@@ -38,24 +39,13 @@ enum LightMember {
     kConstantAttenuation = 11,
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public SceneStartTest {
 protected:
     void SetUp() override
     {
-        window = EnsureSceneSetUp();
-        ASSERT_NE(window, nullptr);
-        RestoreSceneStart(window);
+        SceneStartTest::SetUp();
         glUseProgram(PhongPrograms.gouraudProgram);
     }
-
-    void TearDown() override
-    {
-        if (window != nullptr) {
-            RestoreSceneStart(window);
-        }
-    }
-
-    GLFWwindow* window = nullptr;
 };
 
 void ExpectVec3InBuffer(int offset, const Vec3d& v)
@@ -252,21 +242,6 @@ TEST_F(SceneTest, PhaseAdvancesByTheStepAndStaysBelowOne)
     }
 }
 
-// Triangles that one draw operation sends down the pipeline (counted
-// before culling).
-GLuint TrianglesOf(const std::function<void()>& draw)
-{
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    draw();
-    glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint count = 0;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-    glDeleteQueries(1, &query);
-    return count;
-}
-
 TEST_F(SceneTest, EachDrawSendsTheTrianglesOfTheCurrentResolution)
 {
     for (int n : {3, 4, 5, 40, 79, 80, 4}) {
@@ -276,14 +251,14 @@ TEST_F(SceneTest, EachDrawSendsTheTrianglesOfTheCurrentResolution)
         BuildSurfaceMesh();
         ApplyMeshResolution();
         const GLuint un = static_cast<GLuint>(n);
-        EXPECT_EQ(TrianglesOf(DrawFloor), 2 * un * un);
-        EXPECT_EQ(TrianglesOf(DrawWavySurface), un * (2 * un - 1));
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawFloor), 2 * un * un);
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawWavySurface), un * (2 * un - 1));
         const GLuint sphere = static_cast<GLuint>(sphereMesh.GetNumElements() / 3);
         const GLuint cylinder = static_cast<GLuint>(cylinderMesh.GetNumElements() / 3);
         EXPECT_EQ(sphereMesh.GetNumSlices(), n);
         EXPECT_EQ(cylinderMesh.GetNumSlices(), n);
-        EXPECT_EQ(TrianglesOf(DrawAnimatedObjects), 2 * cylinder + sphere);
-        EXPECT_EQ(TrianglesOf(DrawLightMarkers), 3 * sphere);
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawAnimatedObjects), 2 * cylinder + sphere);
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawLightMarkers), 3 * sphere);
     }
     EXPECT_EQ(CapturedStdoutOf([] { ReportGlErrors(); }), "");
 }
@@ -305,7 +280,7 @@ TEST_F(SceneTest, MarkersFollowThePointLightsOnly)
             }
         }
         orbiterMaterial.Upload();
-        EXPECT_EQ(TrianglesOf(DrawLightMarkers), markers * sphere);
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawLightMarkers), markers * sphere);
         if (lastMarker < 0) {
             ExpectMaterialAttribs(orbiterMaterial);
             continue;

@@ -3,6 +3,8 @@
 // start state between tests without making new GL objects.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,27 @@ GLFWwindow* EnsureSceneSetUp();
 // window's close flag back to how set-up left them.
 void RestoreSceneStart(GLFWwindow* window);
 
+// A test that starts from the scene as set-up left it and puts it back
+// afterwards, so tests of one program never see each other's changes.
+class SceneStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = EnsureSceneSetUp();
+        ASSERT_NE(window, nullptr);
+        RestoreSceneStart(window);
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr) {
+            RestoreSceneStart(window);
+        }
+    }
+
+    GLFWwindow* window = nullptr;
+};
+
 // Runs fn with standard output captured and returns what it printed.
 template <typename Fn>
 std::string CapturedStdoutOf(Fn fn);
@@ -29,8 +52,6 @@ float UniformBufferFloat(int byteOffset);
 // light `light` (indices of the member tables of the lighting layout).
 int GlobalMemberOffset(int member);
 int LightMemberOffset(int light, int member);
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 

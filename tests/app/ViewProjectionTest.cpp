@@ -163,24 +163,7 @@ TEST(ViewMatrixTest, ComputeViewMatrixUsesTheCameraAngles)
 
 // ---- Real GL ----
 
-class ResizeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = EnsureSceneSetUp();
-        ASSERT_NE(window, nullptr);
-        RestoreSceneStart(window);
-    }
-
-    void TearDown() override
-    {
-        if (window != nullptr) {
-            RestoreSceneStart(window);
-        }
-    }
-
-    GLFWwindow* window = nullptr;
-};
+using ResizeTest = SceneStartTest;
 
 void ExpectProgramProjection(unsigned int program, int location, const Mat4d& proj)
 {

@@ -170,20 +170,6 @@ protected:
         DrainGlErrors();
     }
 
-    // Triangles that the draw calls inside the function sent down the pipeline.
-    GLuint TrianglesDrawnBy(const std::function<void()>& draw)
-    {
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        draw();
-        glEndQuery(GL_PRIMITIVES_GENERATED);
-        GLuint count = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-        glDeleteQueries(1, &query);
-        return count;
-    }
-
     // Each layout in turn on one instance: every call rebuilds in place
     // under the first call's names.
     template <typename Mesh>
@@ -212,7 +198,7 @@ protected:
             EXPECT_TRUE(ReadBuffer(mesh.GetEbo()) == BytesOf(plain.elements))
                 << "the element buffer differs from the fill on plain memory";
             ExpectLayoutRecorded(mesh.GetVao(), mesh.GetVbo(), mesh.GetEbo(), locs);
-            EXPECT_EQ(TrianglesDrawnBy([&] { mesh.Render(); }),
+            EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }),
                       static_cast<GLuint>(mesh.GetNumElements() / 3));
             ExpectNothingBound();
         }
@@ -238,7 +224,7 @@ protected:
     template <typename Mesh>
     void ExpectFailedBuildDrawsNothing(Mesh& mesh, const std::vector<unsigned char>& held)
     {
-        EXPECT_EQ(TrianglesDrawnBy([&] { mesh.Render(); }), 0u) << "drew from undefined data";
+        EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), 0u) << "drew from undefined data";
         EXPECT_NE(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no error to report";
         DrainGlErrors();
         EXPECT_TRUE(ReadBuffer(mesh.GetVbo()) == held) << "the unwritable buffer was changed";
@@ -295,7 +281,7 @@ TEST_F(MeshGl, SphereRebuildsOnceAfterANewResolution)
     PlantMarker(sphere.GetVbo());
 
     sphere.SetResolution(4, 4);
-    EXPECT_EQ(TrianglesDrawnBy([&] { sphere.Render(); }), 24u);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
     EXPECT_FALSE(MarkerSurvived(sphere.GetVbo())) << "Render did not rebuild";
     EXPECT_EQ(sphere.GetVao(), names[0]);
     EXPECT_EQ(sphere.GetVbo(), names[1]);
@@ -307,10 +293,10 @@ TEST_F(MeshGl, SphereRebuildsOnceAfterANewResolution)
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
 
     PlantMarker(sphere.GetVbo());
-    EXPECT_EQ(TrianglesDrawnBy([&] { sphere.Render(); }), 24u);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
     EXPECT_TRUE(MarkerSurvived(sphere.GetVbo())) << "a second Render rebuilt";
     sphere.SetResolution(4, 4);
-    EXPECT_EQ(TrianglesDrawnBy([&] { sphere.Render(); }), 24u);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
     EXPECT_TRUE(MarkerSurvived(sphere.GetVbo())) << "the same counts caused a rebuild";
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -332,7 +318,7 @@ TEST_F(MeshGl, CylinderRebuildsOnceAfterANewResolution)
 
     cylinder.SetResolution(4, 2, 2);
     PlantMarker(cylinder.GetVbo());
-    EXPECT_EQ(TrianglesDrawnBy([&] { cylinder.Render(); }), 40u);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { cylinder.Render(); }), 40u);
     EXPECT_TRUE(cylinder.IsUpToDate());
     EXPECT_FALSE(MarkerSurvived(cylinder.GetVbo())) << "Render did not rebuild";
     EXPECT_EQ(cylinder.GetVao(), names[0]);
@@ -344,7 +330,7 @@ TEST_F(MeshGl, CylinderRebuildsOnceAfterANewResolution)
                 BytesOf(FillOnPlainMemory(cylinder, 33, kAllAttribs).elements));
 
     PlantMarker(cylinder.GetVbo());
-    EXPECT_EQ(TrianglesDrawnBy([&] { cylinder.Render(); }), 40u);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { cylinder.Render(); }), 40u);
     EXPECT_TRUE(MarkerSurvived(cylinder.GetVbo())) << "a second Render rebuilt";
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

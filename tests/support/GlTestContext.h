@@ -2,6 +2,8 @@
 // loaded, on whatever X display DISPLAY names.
 #pragma once
 
+#include <functional>
+
 struct GLFWwindow;
 
 // Creates the window on first use; later calls return the same one. Fails
@@ -10,3 +12,7 @@ GLFWwindow* EnsureGlTestContext();
 
 // Discards every pending GL error.
 void DrainGlErrors();
+
+// Primitives (triangles, for triangle draws) that the draw calls inside
+// `draw` send down the pipeline, counted before culling.
+unsigned int PrimitivesGeneratedBy(const std::function<void()>& draw);
