@@ -105,7 +105,7 @@ start_private_xvfb() {
         for waited in $(seq 1 100); do
             if [ -s "$xvfb_dir/display" ]; then
                 export DISPLAY=":$(head -n 1 "$xvfb_dir/display")"
-                echo "glintara: private Xvfb on $DISPLAY (pid $xvfb_pid)"
+                echo "glintara: private Xvfb on $DISPLAY (pid $xvfb_pid)" >&2
                 return 0
             fi
             kill -0 "$xvfb_pid" 2>/dev/null || break

@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "TestFiles.h"
 
 extern char** environ;
 
@@ -27,14 +28,6 @@ std::vector<char*> ArgvPointers(const std::vector<std::string>& argv)
     }
     ptrs.push_back(nullptr);
     return ptrs;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string TrimLineEnd(std::string text)
@@ -263,9 +256,9 @@ int DemoProcess::WaitForExit(double timeoutSeconds)
 
 std::string DemoProcess::Stdout() const
 {
-    return ReadFile(outPath);
+    return ReadWholeFile(outPath);
 }
 std::string DemoProcess::Stderr() const
 {
-    return ReadFile(errPath);
+    return ReadWholeFile(errPath);
 }

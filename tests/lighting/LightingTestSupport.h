@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-struct BuildOutput {
-    std::string out;  // standard output during the build
-    std::string err;  // standard error during the build
-};
+#include "ConsoleCapture.h"
+#include "GlBufferReadback.h"
+
+// What the build printed on each stream.
+using BuildOutput = ConsoleOutput;
 
 // Empties the code-block registry and PhongPrograms, writes `fileText` as
 // "Vantrel.glsl" into a fresh folder and runs BuildLightingPrograms there,
@@ -25,11 +26,5 @@ int CountOccurrences(const std::string& haystack, const std::string& needle);
 int UniformBufferSize();
 // Sets every byte of the uniform buffer to `pattern`.
 void FillUniformBuffer(unsigned char pattern);
-// The whole uniform buffer, read back with glGetBufferSubData.
+// The whole uniform buffer, read back.
 std::vector<unsigned char> ReadUniformBuffer();
-
-// 32-bit words and floats at a byte offset of a read-back buffer.
-unsigned int WordAt(const std::vector<unsigned char>& bytes, int offset);
-float FloatAt(const std::vector<unsigned char>& bytes, int offset);
-// Bit pattern of a float, to compare floats exactly.
-unsigned int BitsOf(float value);

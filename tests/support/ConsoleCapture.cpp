@@ -1,0 +1,22 @@
+// Both streams through GoogleTest's capture, which redirects the file
+// descriptors, so C stdio and iostreams are caught alike.
+#include "ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+ConsoleOutput ConsoleOutputOf(const std::function<void()>& fn)
+{
+    fflush(stdout);
+    fflush(stderr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    fn();
+    fflush(stdout);
+    fflush(stderr);
+    ConsoleOutput output;
+    output.err = testing::internal::GetCapturedStderr();
+    output.out = testing::internal::GetCapturedStdout();
+    return output;
+}
