@@ -4,10 +4,13 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <cstring>
+#include <cstdio>
 
 #include "AppState.h"
+#include "ConsoleCapture.h"
+#include "Demo.h"
 #include "FloorAndSurface.h"
+#include "GlBufferReadback.h"
 #include "GlTestContext.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
@@ -17,14 +20,6 @@
 namespace {
 
 bool sceneReady = false;
-
-void SetFixedGlState()
-{
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_CULL_FACE);
-}
 
 }  // namespace
 
@@ -37,18 +32,18 @@ GLFWwindow* EnsureSceneSetUp()
     DrainGlErrors();
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", ReadWholeFile(SourcePath("data/Vantrel.glsl")));
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    const std::string printed = CapturedStdoutOf([&] {
+    // The demo's own fixed state, so that a change to it reaches these
+    // tests too.
+    const ConsoleOutput printed = ConsoleOutputOf([&] {
         SetFixedGlState();
         InDirectory(dir.Path(), [] { SetupScene(); });
         OnFramebufferResize(window, 800, 600);
     });
-    fflush(stderr);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    if (!printed.empty() || !errors.empty() || PhongPrograms.gouraudProgram == 0 ||
+    if (!printed.out.empty() || !printed.err.empty() || PhongPrograms.gouraudProgram == 0 ||
         PhongPrograms.phongProgram == 0) {
-        ADD_FAILURE() << "scene set-up failed; stdout:\n" << printed << "stderr:\n" << errors;
+        ADD_FAILURE() << "scene set-up failed; stdout:\n"
+                      << printed.out << "stderr:\n"
+                      << printed.err;
         return nullptr;
     }
     sceneReady = true;
@@ -68,20 +63,21 @@ void RestoreSceneStart(GLFWwindow* window)
     OnFramebufferResize(window, 800, 600);
 }
 
+std::string CapturedStdoutOf(const std::function<void()>& fn)
+{
+    const ConsoleOutput printed = ConsoleOutputOf(fn);
+    fputs(printed.err.c_str(), stderr);
+    return printed.out;
+}
+
 std::uint32_t UniformBufferWord(int byteOffset)
 {
-    std::uint32_t word = 0;
-    glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
-    glGetBufferSubData(GL_UNIFORM_BUFFER, byteOffset, sizeof word, &word);
-    return word;
+    return WordAt(ReadBufferBytes(PhongPrograms.uniformBuffer), byteOffset);
 }
 
 float UniformBufferFloat(int byteOffset)
 {
-    const std::uint32_t word = UniformBufferWord(byteOffset);
-    float value = 0.0f;
-    std::memcpy(&value, &word, sizeof value);
-    return value;
+    return FloatAt(ReadBufferBytes(PhongPrograms.uniformBuffer), byteOffset);
 }
 
 int GlobalMemberOffset(int member)

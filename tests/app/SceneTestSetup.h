@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "GlContextTest.h"
 
 struct GLFWwindow;
 
@@ -22,12 +25,12 @@ void RestoreSceneStart(GLFWwindow* window);
 
 // A test that starts from the scene as set-up left it and puts it back
 // afterwards, so tests of one program never see each other's changes.
-class SceneStartTest : public ::testing::Test {
+class SceneStartTest : public GlContextTest {
 protected:
     void SetUp() override
     {
-        window = EnsureSceneSetUp();
-        ASSERT_NE(window, nullptr);
+        GlContextTest::SetUp();
+        ASSERT_NE(EnsureSceneSetUp(), nullptr);
         RestoreSceneStart(window);
     }
 
@@ -36,14 +39,13 @@ protected:
         if (window != nullptr) {
             RestoreSceneStart(window);
         }
+        GlContextTest::TearDown();
     }
-
-    GLFWwindow* window = nullptr;
 };
 
-// Runs fn with standard output captured and returns what it printed.
-template <typename Fn>
-std::string CapturedStdoutOf(Fn fn);
+// Runs fn and returns what it printed on standard output; what it printed
+// on standard error is passed on to the test's own standard error.
+std::string CapturedStdoutOf(const std::function<void()>& fn);
 
 // The 32-bit words and floats of the uniform buffer.
 std::uint32_t UniformBufferWord(int byteOffset);
@@ -52,15 +54,3 @@ float UniformBufferFloat(int byteOffset);
 // light `light` (indices of the member tables of the lighting layout).
 int GlobalMemberOffset(int member);
 int LightMemberOffset(int light, int member);
-
-#include <cstdio>
-
-template <typename Fn>
-std::string CapturedStdoutOf(Fn fn)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    fn();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
