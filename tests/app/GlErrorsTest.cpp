@@ -1,19 +1,17 @@
 // The GL error check in a real context: what it prints for errors the
 // driver really raises, and the code-to-name table.
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
+#include "GlContextTest.h"
 #include "GlErrors.h"
-#include "GlTestContext.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // Raises an invalid-enum error, then an invalid-value error.
 void ProvokeTwoErrors()
@@ -22,22 +20,16 @@ void ProvokeTwoErrors()
     glViewport(0, 0, -1, -1);
 }
 
+// What the check prints on standard output; it must print nothing on
+// standard error.
 std::string ReportAndCapture(bool* reported)
 {
-    CaptureStdout();
-    *reported = ReportGlErrors();
-    fflush(stdout);
-    return GetCapturedStdout();
+    const ConsoleOutput printed = ConsoleOutputOf([&] { *reported = ReportGlErrors(); });
+    EXPECT_EQ(printed.err, "");
+    return printed.out;
 }
 
-class GlErrorsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
-    }
-};
+using GlErrorsTest = GlContextTest;
 
 TEST_F(GlErrorsTest, OneRealErrorPrintsOneLine)
 {
@@ -78,15 +70,17 @@ TEST(GlErrorNameTest, EveryRowOfTheTable)
         unsigned int code;
         const char* name;
     } rows[] = {
-        {0x0500, "GL_INVALID_ENUM"},
-        {0x0501, "GL_INVALID_VALUE"},
-        {0x0502, "GL_INVALID_OPERATION"},
-        {0x0503, "GL_STACK_OVERFLOW"},
-        {0x0504, "GL_STACK_UNDERFLOW"},
-        {0x0505, "GL_OUT_OF_MEMORY"},
-        {0x0506, "GL_INVALID_FRAMEBUFFER_OPERATION"},
-        {0x0507, "Unknown OpenGL error"},
-        {0x0000, "Unknown OpenGL error"},
+        {GL_INVALID_ENUM, "GL_INVALID_ENUM"},
+        {GL_INVALID_VALUE, "GL_INVALID_VALUE"},
+        {GL_INVALID_OPERATION, "GL_INVALID_OPERATION"},
+        {GL_STACK_OVERFLOW, "GL_STACK_OVERFLOW"},
+        {GL_STACK_UNDERFLOW, "GL_STACK_UNDERFLOW"},
+        {GL_OUT_OF_MEMORY, "GL_OUT_OF_MEMORY"},
+        {GL_INVALID_FRAMEBUFFER_OPERATION, "GL_INVALID_FRAMEBUFFER_OPERATION"},
+        // A real error code outside the table, the code of no error, and
+        // one that is no GL error at all.
+        {GL_CONTEXT_LOST, "Unknown OpenGL error"},
+        {GL_NO_ERROR, "Unknown OpenGL error"},
         {0xFFFF, "Unknown OpenGL error"},
     };
     for (const auto& row : rows) {
@@ -96,10 +90,12 @@ TEST(GlErrorNameTest, EveryRowOfTheTable)
 
 TEST(GlfwErrorTest, DescriptionGoesToStderrUnchanged)
 {
-    testing::internal::CaptureStderr();
-    OnGlfwError(65544, "first");
-    OnGlfwError(65543, "second");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "firstsecond");
+    const ConsoleOutput printed = ConsoleOutputOf([] {
+        OnGlfwError(GLFW_PLATFORM_ERROR, "first");
+        OnGlfwError(GLFW_VERSION_UNAVAILABLE, "second");
+    });
+    EXPECT_EQ(printed.err, "firstsecond");
+    EXPECT_EQ(printed.out, "");
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "AppState.h"
+#include "ConsoleCapture.h"
+#include "Demo.h"
+#include "GlContextTest.h"
 #include "GlShaderMgr.h"
-#include "GlTestContext.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "TestFiles.h"
@@ -35,27 +36,6 @@ std::string ShaderFileBreaking(const std::string& blockName)
     return text;
 }
 
-struct Printed {
-    std::string out;
-    std::string err;
-};
-
-template <typename Fn>
-Printed PrintedBy(Fn fn)
-{
-    fflush(stdout);
-    fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    fn();
-    fflush(stdout);
-    fflush(stderr);
-    Printed printed;
-    printed.out = testing::internal::GetCapturedStdout();
-    printed.err = testing::internal::GetCapturedStderr();
-    return printed;
-}
-
 // The demo's start-up from the fixed GL state to the scene, with the given
 // shader file as "Vantrel.glsl" in the working directory.
 void SetUpSceneWith(const std::string& shaderFile)
@@ -66,13 +46,10 @@ void SetUpSceneWith(const std::string& shaderFile)
     DrainGlErrors();
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", shaderFile);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_CULL_FACE);
+    SetFixedGlState();
     // Start-up reports the broken block; the end-to-end tests check those
     // words, here only the programs that result matter.
-    PrintedBy([&] { InDirectory(dir.Path(), [] { SetupScene(); }); });
+    ConsoleOutputOf([&] { InDirectory(dir.Path(), [] { SetupScene(); }); });
 }
 
 std::vector<float> ProjectionUniform(unsigned int program, int location)
@@ -124,12 +101,11 @@ void PrintTo(const FailedProgramCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class ResizeSkipsFailedProgramTest : public ::testing::TestWithParam<FailedProgramCase> {};
+class ResizeSkipsFailedProgramTest : public GlContextTest,
+                                     public ::testing::WithParamInterface<FailedProgramCase> {};
 
 TEST_P(ResizeSkipsFailedProgramTest, WithoutAMessageWhileTheOtherGetsItsProjection)
 {
-    GLFWwindow* window = EnsureGlTestContext();
-    ASSERT_NE(window, nullptr);
     SetUpSceneWith(ShaderFileBreaking(GetParam().brokenBlock));
     const bool gouraudFails = GetParam().gouraudFails;
     const unsigned int failed =
@@ -144,7 +120,7 @@ TEST_P(ResizeSkipsFailedProgramTest, WithoutAMessageWhileTheOtherGetsItsProjecti
 
     // Set-up's own check has taken its errors; nothing may be pending.
     DrainGlErrors();
-    const Printed printed = PrintedBy([&] { OnFramebufferResize(window, 640, 480); });
+    const ConsoleOutput printed = ConsoleOutputOf([&] { OnFramebufferResize(window, 640, 480); });
     EXPECT_EQ(printed.out, "");
     EXPECT_EQ(printed.err, "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -160,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
-TEST(ZeroFramebufferTest, GivesZeroViewportAndFiniteProjectionThenDrawsAsBefore)
+using ZeroFramebufferTest = GlContextTest;
+
+TEST_F(ZeroFramebufferTest, GivesZeroViewportAndFiniteProjectionThenDrawsAsBefore)
 {
-    GLFWwindow* window = EnsureGlTestContext();
-    ASSERT_NE(window, nullptr);
     // Only the Gouraud program builds; it is the one selected at start.
     SetUpSceneWith(ShaderFileBreaking("fragmentShader_PhongPhong"));
     ASSERT_NE(PhongPrograms.gouraudProgram, 0u);
@@ -179,7 +155,7 @@ TEST(ZeroFramebufferTest, GivesZeroViewportAndFiniteProjectionThenDrawsAsBefore)
     const std::vector<unsigned char> before = ReadFrame(800, 600);
     ASSERT_GT(LitPixels(before), 800 * 600 / 20) << "the scene does not draw at all";
 
-    const Printed resized = PrintedBy([&] { OnFramebufferResize(window, 0, 0); });
+    const ConsoleOutput resized = ConsoleOutputOf([&] { OnFramebufferResize(window, 0, 0); });
     EXPECT_EQ(resized.out, "");
     EXPECT_EQ(resized.err, "");
     EXPECT_EQ(Viewport(), (std::vector<int>{0, 0, 0, 0}));
@@ -194,10 +170,10 @@ TEST(ZeroFramebufferTest, GivesZeroViewportAndFiniteProjectionThenDrawsAsBefore)
     EXPECT_EQ(proj[5], 2.5f);
     EXPECT_EQ(proj, AsFloats(ProjectionFor(1, 1)));
 
-    const Printed drawn = PrintedBy([] { DrawSceneFrame(); });
+    const ConsoleOutput drawn = ConsoleOutputOf([] { DrawSceneFrame(); });
     EXPECT_EQ(drawn.out, "") << "drawing into a zero viewport failed";
 
-    const Printed restored = PrintedBy([&] {
+    const ConsoleOutput restored = ConsoleOutputOf([&] {
         OnFramebufferResize(window, 800, 600);
         DrawSceneFrame();
     });
