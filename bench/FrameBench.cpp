@@ -351,8 +351,8 @@ void RegisterAll()
             ->MeasureProcessCPUTime();
     }
     const int growth[] = {3, 10, 20, 40, 80};
-    for (int n : growth) {
-        RegisterFrame("GrowthFrame", FrameSetup{n, true, true, true});
+    for (int growthN : growth) {
+        RegisterFrame("GrowthFrame", FrameSetup{growthN, true, true, true});
     }
     const struct {
         const char* family;
@@ -363,10 +363,10 @@ void RegisterAll()
         {"GrowthRebuildFloorSurface", RebuildPart::FloorAndSurface},
     };
     for (const auto& rebuild : rebuilds) {
-        for (int n : growth) {
+        for (int growthN : growth) {
             benchmark::RegisterBenchmark(
-                (std::string(rebuild.family) + "/n:" + std::to_string(n)).c_str(), BM_Rebuild, n,
-                rebuild.part)
+                (std::string(rebuild.family) + "/n:" + std::to_string(growthN)).c_str(), BM_Rebuild,
+                growthN, rebuild.part)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(kRebuildIterations);

@@ -1,9 +1,11 @@
 # Compiler settings shared by every Glintara target.
 #
-# Warnings are errors. Floating-point contraction stays off so that mesh
-# vertices and matrices are the same bit for bit on every build, and
-# assertions stay on in every build type: they guard programming errors
-# and cost nothing measurable.
+# Warnings are errors; -Wshadow among them, since a parameter or local that
+# hides a field of the same name leaves a reader guessing which one a line
+# means. Floating-point contraction stays off so that mesh vertices and
+# matrices are the same bit for bit on every build, and assertions stay on
+# in every build type: they guard programming errors and cost nothing
+# measurable.
 
 option(GLINTARA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
@@ -20,5 +22,5 @@ endif()
 
 function(glintara_target_settings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Werror -ffp-contract=off)
+    -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off)
 endfunction()

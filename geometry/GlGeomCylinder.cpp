@@ -64,12 +64,13 @@ void GlGeomCylinder::SetResolution(int slices, int stacks, int rings)
     upToDate = false;
 }
 
-void GlGeomCylinder::InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc)
+void GlGeomCylinder::InitializeAttribLocations(int posLocation, int normalLocation,
+                                               int texcoordsLocation)
 {
-    const int previousLocs[3] = {this->posLoc, this->normalLoc, this->texcoordsLoc};
-    this->posLoc = posLoc;
-    this->normalLoc = normalLoc;
-    this->texcoordsLoc = texcoordsLoc;
+    const int previousLocs[3] = {posLoc, normalLoc, texcoordsLoc};
+    posLoc = posLocation;
+    normalLoc = normalLocation;
+    texcoordsLoc = texcoordsLocation;
     GenerateMeshObjects(vao, vbo, ebo);
     // The buffers get new storage now: until the fill completes they hold
     // no build.

@@ -20,7 +20,7 @@ public:
     // Slices clamped to 3..255, stacks and rings to 1..255; nothing changes
     // when all three equal the current counts as passed.
     void SetResolution(int slices, int stacks, int rings);
-    void InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc);
+    void InitializeAttribLocations(int posLocation, int normalLocation, int texcoordsLocation);
     void Render();
     int GetNumElements() const { return 6 * numSlices * (numStacks + 2 * numRings - 1); }
     // Vertices of the current counts; texture coordinates add a seam copy

@@ -98,12 +98,13 @@ void GlGeomSphere::SetResolution(int slices, int stacks)
     numStacks = ClampCount(stacks);
 }
 
-void GlGeomSphere::InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc)
+void GlGeomSphere::InitializeAttribLocations(int posLocation, int normalLocation,
+                                             int texcoordsLocation)
 {
-    const int previousLocs[3] = {this->posLoc, this->normalLoc, this->texcoordsLoc};
-    this->posLoc = posLoc;
-    this->normalLoc = normalLoc;
-    this->texcoordsLoc = texcoordsLoc;
+    const int previousLocs[3] = {posLoc, normalLoc, texcoordsLoc};
+    posLoc = posLocation;
+    normalLoc = normalLocation;
+    texcoordsLoc = texcoordsLocation;
     GenerateMeshObjects(vao, vbo, ebo);
     // The buffers get new storage now: until the fill completes they hold
     // no build, whatever the counts were before.

@@ -18,7 +18,7 @@ public:
     // current counts as passed.
     void SetResolution(int slices, int stacks);
     // Creates (once) and fills the GL objects; -1 leaves an attribute out.
-    void InitializeAttribLocations(int posLoc, int normalLoc, int texcoordsLoc);
+    void InitializeAttribLocations(int posLocation, int normalLocation, int texcoordsLocation);
     void Render();
     int GetNumElements() const { return 6 * numSlices * (numStacks - 1); }
     // Vertices of the current counts; texture coordinates add a seam copy

@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, ResizeSkipsFailedProgramTest,
     ::testing::Values(FailedProgramCase{"GouraudFailed", "fragmentShader_PhongGouraud", true},
                       FailedProgramCase{"PhongFailed", "fragmentShader_PhongPhong", false}),
-    [](const ::testing::TestParamInfo<FailedProgramCase>& info) {
-        return std::string(info.param.label);
+    [](const ::testing::TestParamInfo<FailedProgramCase>& testCase) {
+        return std::string(testCase.param.label);
     });
 
 using ZeroFramebufferTest = GlContextTest;

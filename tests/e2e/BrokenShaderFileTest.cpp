@@ -255,8 +255,8 @@ struct BuildOutcome {
 
 class ProgramOracle {
 public:
-    ProgramOracle(const std::vector<Block>& registry, BuildOutcome& outcome)
-        : registry(registry), outcome(outcome)
+    ProgramOracle(const std::vector<Block>& blocks, BuildOutcome& result)
+        : registry(blocks), outcome(result)
     {
     }
 
@@ -943,8 +943,8 @@ TEST(ResizeWithFailedProgramEndToEndTest, PrintsNothingAndDrawsAtEachNewSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenShaderFileTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<BrokenFileCase>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<BrokenFileCase>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 }  // namespace

@@ -31,7 +31,7 @@ int CountLit(const RgbImage& image)
 // auto-repeat events come on top.
 class KeyStorm {
 public:
-    explicit KeyStorm(const std::string& window) : window(window) {}
+    explicit KeyStorm(const std::string& windowId) : window(windowId) {}
 
     bool Focus() { return RunTool({"xdotool", "windowfocus", "--sync", window}) == 0; }
 
