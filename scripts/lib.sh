@@ -10,7 +10,11 @@ GLINTARA_RUN_PACKAGES=(build-essential cmake pkg-config libgl-dev libgl1-mesa-dr
                        libglfw3-dev libglew-dev)
 # Packages the tests, benchmarks and tools need on top of those.
 GLINTARA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool
-                        imagemagick x11-utils clang libclang-rt-14-dev valgrind)
+                        imagemagick x11-utils)
+# Packages of the checks beyond the plain test run: clang for the fuzzer
+# (its sanitizer and fuzzer runtime, whose package name carries clang's
+# version, comes from glintara_install_clang_runtime) and valgrind.
+GLINTARA_CHECK_PACKAGES=(clang valgrind)
 
 glintara_die() {
     echo "glintara: $*" >&2
@@ -62,11 +66,41 @@ glintara: this script installs packages on Debian and Ubuntu only.
 Install these yourself, then run it again:
   Fedora:  sudo dnf install gcc-c++ cmake pkgconf glfw-devel glew-devel mesa-libGL-devel
            (tests also: gtest-devel google-benchmark-devel libpng-devel xorg-x11-server-Xvfb
-            xdotool ImageMagick clang compiler-rt valgrind)
-  macOS:   brew install cmake pkg-config glfw glew googletest google-benchmark libpng
-  Windows: vcpkg install glfw3 glew gtest benchmark libpng
+            xdotool ImageMagick xorg-x11-utils clang compiler-rt valgrind)
+On macOS and Windows (both untested) the tests and these scripts do not run;
+README.md says how to build the demo alone there.
 MSG
     exit 1
+}
+
+# The major version of the clang on PATH, empty when there is none.
+glintara_clang_major_version() {
+    command -v clang >/dev/null 2>&1 || return 0
+    clang --version 2>/dev/null | sed -n 's/^.*clang version \([0-9][0-9]*\).*$/\1/p' | head -n 1
+}
+
+# glintara_install_clang_runtime: installs clang when it is missing, then
+# the compiler-rt package (sanitizer and libFuzzer runtimes) of the very
+# clang version installed: libclang-rt-N-dev, or on older releases, which
+# ship the runtimes inside it, libclang-common-N-dev. Elsewhere than on
+# Debian and Ubuntu the runtimes come with the system's clang package.
+glintara_install_clang_runtime() {
+    glintara_install_packages clang
+    command -v apt-get >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1 || return 0
+    local version
+    version=$(glintara_clang_major_version)
+    [ -n "$version" ] || glintara_die "clang is installed but its version is unknown"
+    local runtime="libclang-rt-$version-dev"
+    [ -z "$(glintara_missing_debian_packages "$runtime")" ] && return 0
+    # A machine whose package lists were never fetched knows no package.
+    if ! apt-cache show "$runtime" >/dev/null 2>&1; then
+        glintara_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+            glintara_die "apt-get update failed"
+    fi
+    if ! apt-cache show "$runtime" >/dev/null 2>&1; then
+        runtime="libclang-common-$version-dev"
+    fi
+    glintara_install_packages "$runtime"
 }
 
 # glintara_build DIR [CMAKE ARGS...]: configures (once) and builds DIR.
