@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "PhongPrograms.h"
 
 unsigned int sceneVao[2] = {0, 0};
 unsigned int sceneVbo[2] = {0, 0};
@@ -246,17 +247,17 @@ void InitFloorAndSurfaceArrays()
     glBindVertexArray(sceneVao[kFloor]);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kFloor]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kFloor]);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(phPositionLocation, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(phPositionLocation);
 
     glBindVertexArray(sceneVao[kSurface]);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kSurface]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kSurface]);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(phPositionLocation, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(phPositionLocation);
+    glVertexAttribPointer(phNormalLocation, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(phNormalLocation);
 }
 
 namespace {

@@ -94,8 +94,9 @@ void SetupScene()
     BuildSurfaceMesh();
     ReportGlErrors();
     ApplyMeshResolution();
-    sphereMesh.InitializeAttribLocations(0, 1, 2);
-    cylinderMesh.InitializeAttribLocations(0, 1, 2);
+    sphereMesh.InitializeAttribLocations(phPositionLocation, phNormalLocation, phTexCoordsLocation);
+    cylinderMesh.InitializeAttribLocations(phPositionLocation, phNormalLocation,
+                                           phTexCoordsLocation);
     ReportGlErrors();
     ComputeViewMatrix();
     ReportGlErrors();
@@ -150,7 +151,7 @@ void DrawFloor()
 {
     glBindVertexArray(sceneVao[0]);
     // The floor's vertex array has no normals: the constant one is up.
-    glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib3f(phNormalLocation, 0.0f, 1.0f, 0.0f);
     floorMaterial.Upload();
     SendModelview(viewMatrix);
     DrawFloorStrips();
@@ -200,13 +201,13 @@ void DrawLightMarkers()
         // The marker glows in the light's diffuse colour and takes no
         // light itself.
         const Vec3d& glow = lights[k].DiffuseColor;
-        glVertexAttrib3f(3, static_cast<float>(glow.x), static_cast<float>(glow.y),
-                         static_cast<float>(glow.z));
-        glVertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
-        glVertexAttrib3f(5, 0.0f, 0.0f, 0.0f);
-        glVertexAttrib3f(6, 0.0f, 0.0f, 0.0f);
-        glVertexAttrib1f(7, 0.0f);
-        glVertexAttrib1f(8, 0.0f);
+        glVertexAttrib3f(phEmissiveColorLocation, static_cast<float>(glow.x),
+                         static_cast<float>(glow.y), static_cast<float>(glow.z));
+        glVertexAttrib3f(phAmbientColorLocation, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib3f(phDiffuseColorLocation, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib3f(phSpecularColorLocation, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib1f(phSpecularExponentLocation, 0.0f);
+        glVertexAttrib1f(phUseFresnelLocation, 0.0f);
         sphereMesh.Render();
     }
 }

@@ -19,14 +19,14 @@ namespace {
 constexpr GLuint kGlobalBindingPoint = 0;
 constexpr GLuint kLightArrayBindingPoint = 1;
 
-// In the order of PhongProgramsData::globalOffsets.
+// In the order of PhGlobalMember.
 const char* const kGlobalMemberNames[phNumGlobalMembers] = {
     "GlobalAmbientColor", "NumLights",     "LocalViewer",    "EnableEmissive",
     "EnableDiffuse",      "EnableAmbient", "EnableSpecular", "UseHalfwayVector",
 };
 
-// In the order of PhongProgramsData::lightOffsets. The last one is never
-// written: it only measures the distance between two light elements.
+// In the order of PhLightMember. The last one is never written: it only
+// measures the distance between two light elements.
 const char* const kLightMemberNames[phNumLightMembers] = {
     "Lights[0].IsEnabled",         "Lights[0].IsAttenuated",
     "Lights[0].IsSpotLight",       "Lights[0].IsDirectional",
@@ -114,8 +114,8 @@ void CreateUniformBuffer()
 // shader file that breaks this makes the light uploads land in wrong places.
 void CheckLightLayout()
 {
-    PhongPrograms.lightStride =
-        PhongPrograms.lightOffsets[phNumLightMembers - 1] - PhongPrograms.lightOffsets[0];
+    PhongPrograms.lightStride = PhongPrograms.lightOffsets[phNextLightIsEnabledMember] -
+                                PhongPrograms.lightOffsets[phIsEnabledMember];
     if (PhongPrograms.lightStride * phMaxNumLights != PhongPrograms.lightArraySize) {
         fprintf(stderr, "Vantrel: Likely error in layout with shaders.\n");
         fflush(stderr);

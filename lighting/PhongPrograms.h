@@ -6,8 +6,58 @@
 #pragma once
 
 constexpr int phMaxNumLights = 8;
-constexpr int phNumGlobalMembers = 8;
-constexpr int phNumLightMembers = 15;
+
+// The generic vertex attribute locations of both programs, the same for
+// every mesh. The shader file's vertex shaders declare these numbers in
+// their layout lines: moving one means changing it here and there.
+enum PhAttribLocation : int {
+    phPositionLocation = 0,
+    phNormalLocation = 1,
+    phTexCoordsLocation = 2,
+    phEmissiveColorLocation = 3,
+    phAmbientColorLocation = 4,
+    phDiffuseColorLocation = 5,
+    phSpecularColorLocation = 6,
+    phSpecularExponentLocation = 7,
+    phUseFresnelLocation = 8,
+};
+
+// Members of block "phGlobal", in the order of the member-name table:
+// indices of PhongProgramsData::globalOffsets.
+enum PhGlobalMember : int {
+    phGlobalAmbientColorMember,
+    phNumLightsMember,
+    phLocalViewerMember,
+    phEnableEmissiveMember,
+    phEnableDiffuseMember,
+    phEnableAmbientMember,
+    phEnableSpecularMember,
+    phUseHalfwayVectorMember,
+};
+constexpr int phNumGlobalMembers = phUseHalfwayVectorMember + 1;
+
+// Members of element 0 of "Lights", in the order of the member-name table:
+// indices of PhongProgramsData::lightOffsets. The last one, element 1's
+// first member, is never written: it measures the distance between two
+// light elements.
+enum PhLightMember : int {
+    phIsEnabledMember,
+    phIsAttenuatedMember,
+    phIsSpotLightMember,
+    phIsDirectionalMember,
+    phPositionMember,
+    phAmbientColorMember,
+    phDiffuseColorMember,
+    phSpecularColorMember,
+    phSpotDirectionMember,
+    phSpotCosCutoffMember,
+    phSpotExponentMember,
+    phConstantAttenuationMember,
+    phLinearAttenuationMember,
+    phQuadraticAttenuationMember,
+    phNextLightIsEnabledMember,
+};
+constexpr int phNumLightMembers = phNextLightIsEnabledMember + 1;
 
 struct PhongProgramLocations {
     int projectionMatrixLoc = 0;

@@ -17,13 +17,6 @@ namespace {
 constexpr std::uint32_t kTrueWord = 0xFFFFFFFFu;
 constexpr std::uint32_t kFalseWord = 0u;
 
-constexpr GLuint kEmissiveLocation = 3;
-constexpr GLuint kAmbientLocation = 4;
-constexpr GLuint kDiffuseLocation = 5;
-constexpr GLuint kSpecularLocation = 6;
-constexpr GLuint kSpecularExponentLocation = 7;
-constexpr GLuint kUseFresnelLocation = 8;
-
 // A block of bytes laid out by GL, filled member by member.
 class ScratchBlock {
 public:
@@ -83,14 +76,14 @@ void PhGlobalData::Upload() const
         return;
     }
     const int* offsets = PhongPrograms.globalOffsets;
-    block.WriteVec3(offsets[0], GlobalAmbientColor);
-    block.WriteInt(offsets[1], NumLights);
-    block.WriteBool(offsets[2], LocalViewer);
-    block.WriteBool(offsets[3], EnableEmissive);
-    block.WriteBool(offsets[4], EnableDiffuse);
-    block.WriteBool(offsets[5], EnableAmbient);
-    block.WriteBool(offsets[6], EnableSpecular);
-    block.WriteBool(offsets[7], UseHalfwayVector);
+    block.WriteVec3(offsets[phGlobalAmbientColorMember], GlobalAmbientColor);
+    block.WriteInt(offsets[phNumLightsMember], NumLights);
+    block.WriteBool(offsets[phLocalViewerMember], LocalViewer);
+    block.WriteBool(offsets[phEnableEmissiveMember], EnableEmissive);
+    block.WriteBool(offsets[phEnableDiffuseMember], EnableDiffuse);
+    block.WriteBool(offsets[phEnableAmbientMember], EnableAmbient);
+    block.WriteBool(offsets[phEnableSpecularMember], EnableSpecular);
+    block.WriteBool(offsets[phUseHalfwayVectorMember], UseHalfwayVector);
     SendToUniformBuffer(0, block);
 }
 
@@ -105,20 +98,20 @@ void PhLightData::Upload(int lightNumber) const
         return;
     }
     const int* offsets = PhongPrograms.lightOffsets;
-    block.WriteBool(offsets[0], IsEnabled);
-    block.WriteBool(offsets[1], IsAttenuated);
-    block.WriteBool(offsets[2], IsSpotLight);
-    block.WriteBool(offsets[3], IsDirectional);
-    block.WriteVec3(offsets[4], Position);
-    block.WriteVec3(offsets[5], AmbientColor);
-    block.WriteVec3(offsets[6], DiffuseColor);
-    block.WriteVec3(offsets[7], SpecularColor);
-    block.WriteVec3(offsets[8], SpotDirection);
-    block.WriteFloat(offsets[9], SpotCosCutoff);
-    block.WriteFloat(offsets[10], SpotExponent);
-    block.WriteFloat(offsets[11], ConstantAttenuation);
-    block.WriteFloat(offsets[12], LinearAttenuation);
-    block.WriteFloat(offsets[13], QuadraticAttenuation);
+    block.WriteBool(offsets[phIsEnabledMember], IsEnabled);
+    block.WriteBool(offsets[phIsAttenuatedMember], IsAttenuated);
+    block.WriteBool(offsets[phIsSpotLightMember], IsSpotLight);
+    block.WriteBool(offsets[phIsDirectionalMember], IsDirectional);
+    block.WriteVec3(offsets[phPositionMember], Position);
+    block.WriteVec3(offsets[phAmbientColorMember], AmbientColor);
+    block.WriteVec3(offsets[phDiffuseColorMember], DiffuseColor);
+    block.WriteVec3(offsets[phSpecularColorMember], SpecularColor);
+    block.WriteVec3(offsets[phSpotDirectionMember], SpotDirection);
+    block.WriteFloat(offsets[phSpotCosCutoffMember], SpotCosCutoff);
+    block.WriteFloat(offsets[phSpotExponentMember], SpotExponent);
+    block.WriteFloat(offsets[phConstantAttenuationMember], ConstantAttenuation);
+    block.WriteFloat(offsets[phLinearAttenuationMember], LinearAttenuation);
+    block.WriteFloat(offsets[phQuadraticAttenuationMember], QuadraticAttenuation);
     const GLintptr elementOffset = static_cast<GLintptr>(PhongPrograms.lightArrayOffset) +
                                    static_cast<GLintptr>(lightNumber) * PhongPrograms.lightStride;
     SendToUniformBuffer(elementOffset, block);
@@ -137,10 +130,10 @@ void PhMaterialData::Upload() const
                                  static_cast<float>(c.z)};
         glVertexAttrib3fv(location, floats);
     };
-    sendColor(kEmissiveLocation, EmissiveColor);
-    sendColor(kAmbientLocation, AmbientColor);
-    sendColor(kDiffuseLocation, DiffuseColor);
-    sendColor(kSpecularLocation, SpecularColor);
-    glVertexAttrib1f(kSpecularExponentLocation, SpecularExponent);
-    glVertexAttrib1f(kUseFresnelLocation, UseFresnel ? 1.0f : 0.0f);
+    sendColor(phEmissiveColorLocation, EmissiveColor);
+    sendColor(phAmbientColorLocation, AmbientColor);
+    sendColor(phDiffuseColorLocation, DiffuseColor);
+    sendColor(phSpecularColorLocation, SpecularColor);
+    glVertexAttrib1f(phSpecularExponentLocation, SpecularExponent);
+    glVertexAttrib1f(phUseFresnelLocation, UseFresnel ? 1.0f : 0.0f);
 }

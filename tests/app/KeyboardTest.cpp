@@ -132,14 +132,15 @@ Snapshot Capture(GLFWwindow* window)
     glGetIntegerv(GL_POLYGON_MODE, modes);
     s.glPolygonMode = modes[0];
     for (int k = 0; k < 6; k++) {
-        s.globalWords[k] = UniformBufferWord(GlobalMemberOffset(2 + k));
+        s.globalWords[k] = UniformBufferWord(GlobalMemberOffset(phLocalViewerMember + k));
     }
     for (int k = 0; k < 4; k++) {
-        s.lightEnabledWords[k] = UniformBufferWord(LightMemberOffset(k, 0));
+        s.lightEnabledWords[k] = UniformBufferWord(LightMemberOffset(k, phIsEnabledMember));
     }
     for (int c = 0; c < 3; c++) {
-        s.light0Position[c] = UniformBufferFloat(LightMemberOffset(0, 4) + 4 * c);
-        s.spotDirection[c] = UniformBufferFloat(LightMemberOffset(3, 8) + 4 * c);
+        s.light0Position[c] = UniformBufferFloat(LightMemberOffset(0, phPositionMember) + 4 * c);
+        s.spotDirection[c] =
+            UniformBufferFloat(LightMemberOffset(3, phSpotDirectionMember) + 4 * c);
     }
     s.floorVertexBytes = BufferBytes(GL_ARRAY_BUFFER, sceneVbo[0]);
     s.floorElementBytes = BufferBytes(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[0]);
@@ -309,13 +310,14 @@ TEST_F(KeyTest, GlobalSettingKeysAndUnlistedKeysUploadTheWholeBlock)
         glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, PhongPrograms.globalBlockSize, junk.data());
         Press(key);
-        EXPECT_EQ(UniformBufferFloat(GlobalMemberOffset(0)), 0.1f);
-        EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(1)), 4u);
+        EXPECT_EQ(UniformBufferFloat(GlobalMemberOffset(phGlobalAmbientColorMember)), 0.1f);
+        EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phNumLightsMember)), 4u);
         const bool flags[6] = {globalSettings.LocalViewer,    globalSettings.EnableEmissive,
                                globalSettings.EnableDiffuse,  globalSettings.EnableAmbient,
                                globalSettings.EnableSpecular, globalSettings.UseHalfwayVector};
         for (int k = 0; k < 6; k++) {
-            EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(2 + k)), Word(flags[k]));
+            EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phLocalViewerMember + k)),
+                      Word(flags[k]));
         }
     }
 }
@@ -332,10 +334,11 @@ TEST_F(KeyTest, LightAndArrowKeysUploadAllFourLights)
                         4 * PhongPrograms.lightStride, junk.data());
         Press(key);
         for (int k = 0; k < 4; k++) {
-            EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, 0)), Word(lights[k].IsEnabled));
-            EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, 6) + 4),
+            EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsEnabledMember)),
+                      Word(lights[k].IsEnabled));
+            EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, phDiffuseColorMember) + 4),
                       static_cast<float>(lights[k].DiffuseColor.y));
-            EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, 11)), 1.0f);
+            EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, phConstantAttenuationMember)), 1.0f);
         }
     }
 }
@@ -443,14 +446,14 @@ TEST_F(KeyTest, ShiftHTwiceKeepsTheHalfwayVectorAndHTurnsItOff)
     Press(GLFW_KEY_H, GLFW_MOD_SHIFT);
     EXPECT_TRUE(halfwayOn);
     EXPECT_TRUE(globalSettings.UseHalfwayVector);
-    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(7)), kTrueWord);
+    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phUseHalfwayVectorMember)), kTrueWord);
     Press(GLFW_KEY_H);
     EXPECT_FALSE(halfwayOn);
     EXPECT_FALSE(globalSettings.UseHalfwayVector);
-    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(7)), 0u);
+    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phUseHalfwayVectorMember)), 0u);
     Press(GLFW_KEY_H);
     EXPECT_FALSE(halfwayOn);
-    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(7)), 0u);
+    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phUseHalfwayVectorMember)), 0u);
 }
 
 TEST_F(KeyTest, FasterThenSlowerComesBackUpToRounding)

@@ -23,22 +23,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr std::uint32_t kTrueWord = 0xFFFFFFFFu;
 
-// Light member indices of the lighting layout.
-enum LightMember {
-    kIsEnabled = 0,
-    kIsAttenuated = 1,
-    kIsSpotLight = 2,
-    kIsDirectional = 3,
-    kPosition = 4,
-    kAmbient = 5,
-    kDiffuse = 6,
-    kSpecular = 7,
-    kSpotDirection = 8,
-    kSpotCosCutoff = 9,
-    kSpotExponent = 10,
-    kConstantAttenuation = 11,
-};
-
 class SceneTest : public SceneStartTest {
 protected:
     void SetUp() override
@@ -57,11 +41,13 @@ void ExpectVec3InBuffer(int offset, const Vec3d& v)
 
 TEST_F(SceneTest, SetUpLeavesGlobalSettingsAndLightsInTheUniformBuffer)
 {
-    ExpectVec3InBuffer(GlobalMemberOffset(0), Vec3d(0.1, 0.1, 0.1));
-    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(1)), 4u);
+    ExpectVec3InBuffer(GlobalMemberOffset(phGlobalAmbientColorMember), Vec3d(0.1, 0.1, 0.1));
+    EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phNumLightsMember)), 4u);
+    // LocalViewer to UseHalfwayVector, in table order.
     const std::uint32_t flags[6] = {0, kTrueWord, kTrueWord, kTrueWord, kTrueWord, 0};
     for (int k = 0; k < 6; k++) {
-        EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(2 + k)), flags[k]) << "member " << 2 + k;
+        const int member = phLocalViewerMember + k;
+        EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(member)), flags[k]) << "member " << member;
     }
 
     const Vec3d worldPositions[4] = {lightWorldPositions[0], lightWorldPositions[1],
@@ -69,27 +55,31 @@ TEST_F(SceneTest, SetUpLeavesGlobalSettingsAndLightsInTheUniformBuffer)
     const Mat4d view = ViewMatrixFor(0.0, 0.25);
     for (int k = 0; k < 4; k++) {
         SCOPED_TRACE(testing::Message() << "light " << k);
-        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, kIsEnabled)), kTrueWord);
-        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, kIsAttenuated)), 0u);
-        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, kIsDirectional)), 0u);
-        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, kIsSpotLight)), k == 3 ? kTrueWord : 0u);
-        ExpectVec3InBuffer(LightMemberOffset(k, kPosition), view.TransformPoint(worldPositions[k]));
-        ExpectVec3InBuffer(LightMemberOffset(k, kDiffuse), lights[k].DiffuseColor);
-        EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, kConstantAttenuation)), 1.0f);
+        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsEnabledMember)), kTrueWord);
+        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsAttenuatedMember)), 0u);
+        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsDirectionalMember)), 0u);
+        EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsSpotLightMember)),
+                  k == 3 ? kTrueWord : 0u);
+        ExpectVec3InBuffer(LightMemberOffset(k, phPositionMember),
+                           view.TransformPoint(worldPositions[k]));
+        ExpectVec3InBuffer(LightMemberOffset(k, phDiffuseColorMember), lights[k].DiffuseColor);
+        EXPECT_EQ(UniformBufferFloat(LightMemberOffset(k, phConstantAttenuationMember)), 1.0f);
     }
-    ExpectVec3InBuffer(LightMemberOffset(0, kSpecular), Vec3d(0.9, 0.9, 0.9));
-    ExpectVec3InBuffer(LightMemberOffset(1, kAmbient), Vec3d(0.05, 0.05, 0.0));
-    ExpectVec3InBuffer(LightMemberOffset(2, kDiffuse), Vec3d(0.0, 0.4, 0.4));
-    ExpectVec3InBuffer(LightMemberOffset(3, kDiffuse), Vec3d(0.6, 0.6, 0.6));
-    ExpectVec3InBuffer(LightMemberOffset(3, kSpecular), Vec3d(0.0, 0.0, 0.0));
-    EXPECT_EQ(UniformBufferFloat(LightMemberOffset(3, kSpotCosCutoff)), 0.95f);
-    EXPECT_EQ(UniformBufferFloat(LightMemberOffset(3, kSpotExponent)), 1.0f);
+    ExpectVec3InBuffer(LightMemberOffset(0, phSpecularColorMember), Vec3d(0.9, 0.9, 0.9));
+    ExpectVec3InBuffer(LightMemberOffset(1, phAmbientColorMember), Vec3d(0.05, 0.05, 0.0));
+    ExpectVec3InBuffer(LightMemberOffset(2, phDiffuseColorMember), Vec3d(0.0, 0.4, 0.4));
+    ExpectVec3InBuffer(LightMemberOffset(3, phDiffuseColorMember), Vec3d(0.6, 0.6, 0.6));
+    ExpectVec3InBuffer(LightMemberOffset(3, phSpecularColorMember), Vec3d(0.0, 0.0, 0.0));
+    EXPECT_EQ(UniformBufferFloat(LightMemberOffset(3, phSpotCosCutoffMember)), 0.95f);
+    EXPECT_EQ(UniformBufferFloat(LightMemberOffset(3, phSpotExponentMember)), 1.0f);
 
     Vec3d spot = view.TransformDirection(Vec3d(0, -1, -0.5));
     spot.Normalize();
-    ExpectVec3InBuffer(LightMemberOffset(3, kSpotDirection), spot);
+    ExpectVec3InBuffer(LightMemberOffset(3, phSpotDirectionMember), spot);
 }
 
+// The current values of the material attributes: attribs[k] is location
+// phEmissiveColorLocation + k.
 struct CurrentMaterial {
     float attribs[6][4];
 };
@@ -98,7 +88,8 @@ CurrentMaterial ReadCurrentMaterial()
 {
     CurrentMaterial m{};
     for (int k = 0; k < 6; k++) {
-        glGetVertexAttribfv(static_cast<GLuint>(3 + k), GL_CURRENT_VERTEX_ATTRIB, m.attribs[k]);
+        glGetVertexAttribfv(static_cast<GLuint>(phEmissiveColorLocation + k),
+                            GL_CURRENT_VERTEX_ATTRIB, m.attribs[k]);
     }
     return m;
 }
@@ -109,12 +100,13 @@ void ExpectMaterialAttribs(const Vec3d& emissive, const Vec3d& ambient, const Ve
     const CurrentMaterial m = ReadCurrentMaterial();
     const Vec3d colours[4] = {emissive, ambient, diffuse, specular};
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(m.attribs[k][0], static_cast<float>(colours[k].x)) << "attribute " << 3 + k;
-        EXPECT_EQ(m.attribs[k][1], static_cast<float>(colours[k].y)) << "attribute " << 3 + k;
-        EXPECT_EQ(m.attribs[k][2], static_cast<float>(colours[k].z)) << "attribute " << 3 + k;
+        const int location = phEmissiveColorLocation + k;
+        EXPECT_EQ(m.attribs[k][0], static_cast<float>(colours[k].x)) << "attribute " << location;
+        EXPECT_EQ(m.attribs[k][1], static_cast<float>(colours[k].y)) << "attribute " << location;
+        EXPECT_EQ(m.attribs[k][2], static_cast<float>(colours[k].z)) << "attribute " << location;
     }
-    EXPECT_EQ(m.attribs[4][0], exponent);
-    EXPECT_EQ(m.attribs[5][0], fresnel);
+    EXPECT_EQ(m.attribs[phSpecularExponentLocation - phEmissiveColorLocation][0], exponent);
+    EXPECT_EQ(m.attribs[phUseFresnelLocation - phEmissiveColorLocation][0], fresnel);
 }
 
 void ExpectMaterialAttribs(const PhMaterialData& material)
@@ -148,7 +140,7 @@ TEST_F(SceneTest, FloorAndSurfaceSendTheirMaterialAndMatrix)
 {
     DrawFloor();
     float normal[4] = {};
-    glGetVertexAttribfv(1, GL_CURRENT_VERTEX_ATTRIB, normal);
+    glGetVertexAttribfv(phNormalLocation, GL_CURRENT_VERTEX_ATTRIB, normal);
     EXPECT_EQ(normal[0], 0.0f);
     EXPECT_EQ(normal[1], 1.0f);
     EXPECT_EQ(normal[2], 0.0f);

@@ -172,7 +172,7 @@ TEST_F(CraftedShaderFileTest, MissingLightMemberLeavesLightOffsetsZero)
     }
     EXPECT_EQ(PhongPrograms.lightStride, 0);
     // The global table is queried on its own and is unaffected.
-    EXPECT_GT(PhongPrograms.globalOffsets[1], 0);
+    EXPECT_GT(PhongPrograms.globalOffsets[phNumLightsMember], 0);
     UploadEverything();
 }
 
@@ -187,20 +187,21 @@ TEST_F(CraftedShaderFileTest, MembersBeyondTheStrideAreNotWritten)
     EXPECT_EQ(LayoutMessages(), 1) << build.err;
     const int stride = PhongPrograms.lightStride;
     const int* at = PhongPrograms.lightOffsets;
-    ASSERT_EQ(at[0], 16);
-    ASSERT_GT(at[13] + 4, stride);  // QuadraticAttenuation does not fit
+    ASSERT_EQ(at[phIsEnabledMember], 16);
+    const int quadratic = at[phQuadraticAttenuationMember];
+    ASSERT_GT(quadratic + 4, stride);  // QuadraticAttenuation does not fit
 
     FillUniformBuffer(0);
     UploadEverything();
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
     const int lastElement = PhongPrograms.lightArrayOffset + 7 * stride;
-    for (int m = 0; m < 4; m++) {
+    for (int m = phIsEnabledMember; m <= phIsDirectionalMember; m++) {
         EXPECT_EQ(WordAt(bytes, lastElement + at[m]), 0xFFFFFFFFu) << "flag " << m;
     }
     // Past the last element lie bytes that no upload sends, where the
     // skipped QuadraticAttenuation of light 7 would have gone.
-    ASSERT_LT(lastElement + at[13] + 4, static_cast<int>(bytes.size()) + 1);
-    EXPECT_EQ(FloatAt(bytes, lastElement + at[13]), 0.0f);
+    ASSERT_LT(lastElement + quadratic + 4, static_cast<int>(bytes.size()) + 1);
+    EXPECT_EQ(FloatAt(bytes, lastElement + quadratic), 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -78,7 +78,7 @@ TEST_F(ShippedFileTest, BufferHoldsBothBlocksAtAlignedOffsets)
               LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment));
     EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
     EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightOffsets[0], 0);
+    EXPECT_EQ(PhongPrograms.lightOffsets[phIsEnabledMember], 0);
 
     // Binding point 0 sees the global block, point 1 the light array.
     const struct {
@@ -178,13 +178,16 @@ TEST_F(ShippedFileTest, GlobalUploadWritesEveryMemberAndNothingBeyondTheBlock)
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const int* at = PhongPrograms.globalOffsets;
-    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0])), BitsOf(0.1f));
-    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0] + 4)), BitsOf(0.25f));
-    EXPECT_EQ(BitsOf(FloatAt(bytes, at[0] + 8)), BitsOf(static_cast<float>(1.0 / 3.0)));
-    EXPECT_EQ(WordAt(bytes, at[1]), 5u);
+    const int ambient = at[phGlobalAmbientColorMember];
+    EXPECT_EQ(BitsOf(FloatAt(bytes, ambient)), BitsOf(0.1f));
+    EXPECT_EQ(BitsOf(FloatAt(bytes, ambient + 4)), BitsOf(0.25f));
+    EXPECT_EQ(BitsOf(FloatAt(bytes, ambient + 8)), BitsOf(static_cast<float>(1.0 / 3.0)));
+    EXPECT_EQ(WordAt(bytes, at[phNumLightsMember]), 5u);
+    // LocalViewer to UseHalfwayVector, in table order.
     const unsigned int expectedFlags[6] = {kTrueWord, 0u, kTrueWord, 0u, kTrueWord, kTrueWord};
     for (int i = 0; i < 6; i++) {
-        EXPECT_EQ(WordAt(bytes, at[2 + i]), expectedFlags[i]) << "global member " << 2 + i;
+        const int member = phLocalViewerMember + i;
+        EXPECT_EQ(WordAt(bytes, at[member]), expectedFlags[i]) << "global member " << member;
     }
     for (std::size_t i = static_cast<std::size_t>(PhongPrograms.globalBlockSize); i < bytes.size();
          i++) {
@@ -216,22 +219,26 @@ TEST_F(ShippedFileTest, LightSevenFillsTheLastElementOnly)
 
     const int element = PhongPrograms.lightArrayOffset + 7 * PhongPrograms.lightStride;
     const int* at = PhongPrograms.lightOffsets;
-    EXPECT_EQ(WordAt(bytes, element + at[0]), kTrueWord);
-    EXPECT_EQ(WordAt(bytes, element + at[1]), 0u);
-    EXPECT_EQ(WordAt(bytes, element + at[2]), kTrueWord);
-    EXPECT_EQ(WordAt(bytes, element + at[3]), 0u);
+    EXPECT_EQ(WordAt(bytes, element + at[phIsEnabledMember]), kTrueWord);
+    EXPECT_EQ(WordAt(bytes, element + at[phIsAttenuatedMember]), 0u);
+    EXPECT_EQ(WordAt(bytes, element + at[phIsSpotLightMember]), kTrueWord);
+    EXPECT_EQ(WordAt(bytes, element + at[phIsDirectionalMember]), 0u);
+    // Position to SpotDirection, in table order.
     const Vec3d vectors[5] = {light.Position, light.AmbientColor, light.DiffuseColor,
                               light.SpecularColor, light.SpotDirection};
     for (int m = 0; m < 5; m++) {
-        const int base = element + at[4 + m];
+        const int base = element + at[phPositionMember + m];
         EXPECT_EQ(BitsOf(FloatAt(bytes, base)), BitsOf(static_cast<float>(vectors[m].x))) << m;
         EXPECT_EQ(BitsOf(FloatAt(bytes, base + 4)), BitsOf(static_cast<float>(vectors[m].y))) << m;
         EXPECT_EQ(BitsOf(FloatAt(bytes, base + 8)), BitsOf(static_cast<float>(vectors[m].z))) << m;
     }
+    // SpotCosCutoff to QuadraticAttenuation, in table order.
     const float scalars[5] = {light.SpotCosCutoff, light.SpotExponent, light.ConstantAttenuation,
                               light.LinearAttenuation, light.QuadraticAttenuation};
     for (int m = 0; m < 5; m++) {
-        EXPECT_EQ(BitsOf(FloatAt(bytes, element + at[9 + m])), BitsOf(scalars[m])) << m;
+        EXPECT_EQ(BitsOf(FloatAt(bytes, element + at[phSpotCosCutoffMember + m])),
+                  BitsOf(scalars[m]))
+            << m;
     }
 
     // The global block and the other seven elements keep their bytes.
@@ -250,13 +257,14 @@ TEST_F(ShippedFileTest, DefaultLightArrivesDisabledWithUnitConstantAttenuation)
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
     const int element = PhongPrograms.lightArrayOffset + 3 * PhongPrograms.lightStride;
     const int* at = PhongPrograms.lightOffsets;
-    for (int m = 0; m < 4; m++) {
+    for (int m = phIsEnabledMember; m <= phIsDirectionalMember; m++) {
         EXPECT_EQ(WordAt(bytes, element + at[m]), 0u) << "flag " << m;
     }
-    EXPECT_EQ(FloatAt(bytes, element + at[11]), 1.0f);
-    EXPECT_EQ(FloatAt(bytes, element + at[8]), 0.0f);
-    EXPECT_EQ(FloatAt(bytes, element + at[8] + 4), 0.0f);
-    EXPECT_EQ(FloatAt(bytes, element + at[8] + 8), -1.0f);
+    EXPECT_EQ(FloatAt(bytes, element + at[phConstantAttenuationMember]), 1.0f);
+    const int spot = element + at[phSpotDirectionMember];
+    EXPECT_EQ(FloatAt(bytes, spot), 0.0f);
+    EXPECT_EQ(FloatAt(bytes, spot + 4), 0.0f);
+    EXPECT_EQ(FloatAt(bytes, spot + 8), -1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -275,17 +283,20 @@ TEST_F(ShippedFileTest, MaterialReachesAttributesThreeToEight)
 
         const Vec3d colors[4] = {material.EmissiveColor, material.AmbientColor,
                                  material.DiffuseColor, material.SpecularColor};
+        const PhAttribLocation colorLocations[4] = {phEmissiveColorLocation, phAmbientColorLocation,
+                                                    phDiffuseColorLocation,
+                                                    phSpecularColorLocation};
         for (int i = 0; i < 4; i++) {
             GLfloat v[4] = {};
-            glGetVertexAttribfv(static_cast<GLuint>(3 + i), GL_CURRENT_VERTEX_ATTRIB, v);
-            EXPECT_EQ(v[0], static_cast<float>(colors[i].x)) << "attribute " << 3 + i;
-            EXPECT_EQ(v[1], static_cast<float>(colors[i].y)) << "attribute " << 3 + i;
-            EXPECT_EQ(v[2], static_cast<float>(colors[i].z)) << "attribute " << 3 + i;
+            glGetVertexAttribfv(colorLocations[i], GL_CURRENT_VERTEX_ATTRIB, v);
+            EXPECT_EQ(v[0], static_cast<float>(colors[i].x)) << "attribute " << colorLocations[i];
+            EXPECT_EQ(v[1], static_cast<float>(colors[i].y)) << "attribute " << colorLocations[i];
+            EXPECT_EQ(v[2], static_cast<float>(colors[i].z)) << "attribute " << colorLocations[i];
         }
         GLfloat v[4] = {};
-        glGetVertexAttribfv(7, GL_CURRENT_VERTEX_ATTRIB, v);
+        glGetVertexAttribfv(phSpecularExponentLocation, GL_CURRENT_VERTEX_ATTRIB, v);
         EXPECT_EQ(v[0], material.SpecularExponent);
-        glGetVertexAttribfv(8, GL_CURRENT_VERTEX_ATTRIB, v);
+        glGetVertexAttribfv(phUseFresnelLocation, GL_CURRENT_VERTEX_ATTRIB, v);
         EXPECT_EQ(v[0], fresnel ? 1.0f : 0.0f);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
