@@ -1,7 +1,8 @@
 // GlGeomCylinder: vertex values, element order and the lazy rebuild of the
 // closed cylinder. The fill writes straight into write-only mapped buffers,
-// so it writes every float and index exactly once, front to back, and takes
-// each sine and cosine once per slice.
+// so it writes every float and index exactly once, front to back. Its loops
+// follow the numbering: the bottom cap, the top cap, then the side, slice
+// after slice; each sine and cosine is taken once per slice.
 #include "GlGeomCylinder.h"
 
 #include <GL/glew.h>
@@ -10,7 +11,6 @@
 #include <cassert>
 
 #include "MeshGlBuffers.h"
-#include "MeshIndexRuns.h"
 #include "MeshTrig.h"
 #include "MeshVertexSlots.h"
 
@@ -71,41 +71,26 @@ void GlGeomCylinder::InitializeAttribLocations(int posLocation, int normalLocati
     posLoc = posLocation;
     normalLoc = normalLocation;
     texcoordsLoc = texcoordsLocation;
-    GenerateMeshObjects(vao, vbo, ebo);
     // The buffers get new storage now: until the fill completes they hold
-    // no build.
+    // no build. When a buffer cannot be mapped the cylinder stays out of
+    // date, so the next Render tries again.
     upToDate = false;
-
-    const MeshLayout layout = MeshLayoutFor(normalLoc, texcoordsLoc);
-    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(GetNumVertices(texcoordsLoc != -1)) *
-                                   layout.floatsPerVertex * GLsizeiptr{sizeof(float)};
-    const GLsizeiptr elementBytes =
-        static_cast<GLsizeiptr>(GetNumElements()) * GLsizeiptr{sizeof(unsigned int)};
-    AllocateMeshBuffers(vao, vbo, ebo, vertexBytes, elementBytes);
-    RecordMeshAttribLayout(previousLocs, posLoc, normalLoc, texcoordsLoc, layout);
-    // When a buffer cannot be mapped nothing is written and the cylinder
-    // stays out of date, so the next Render tries again; GL has recorded
-    // the error for the application's next check.
-    upToDate = FillMappedMeshBuffers([&](float* vertices, unsigned int* elements) {
-        FillVertexAndIndexData(vertices, elements, 0, layout.normalOffset, layout.texCoordsOffset,
-                               layout.floatsPerVertex);
-    });
-    UnbindMeshBuildState();
+    upToDate =
+        BuildMeshBuffers(vao, vbo, ebo, previousLocs, posLoc, normalLoc, texcoordsLoc,
+                         GetNumVertices(texcoordsLoc != -1), GetNumElements(),
+                         [this](float* vertices, unsigned int* elements, const MeshLayout& layout) {
+                             FillVertexAndIndexData(vertices, elements, 0, layout.normalOffset,
+                                                    layout.texCoordsOffset, layout.floatsPerVertex);
+                         });
 }
 
 void GlGeomCylinder::Render()
 {
     assert(vao != 0 &&
            "GlGeomCylinder::InitializeAttribLocations must be called before rendering!");
-    if (!upToDate) {
-        InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc);
-        if (!upToDate) {
-            return;  // the buffers' new storage is undefined: nothing to draw
-        }
-    }
-    glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, GetNumElements(), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    RenderMeshTriangles(
+        vao, GetNumElements(), [this] { return !upToDate; },
+        [this] { InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc); });
 }
 
 void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EBOdataBuffer,
@@ -117,6 +102,7 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
     const int T = numStacks;
     const int R = numRings;
     const bool seamCopy = vertTexCoordsOffset != -1;
+    const MeshVertexSlots slots{vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride};
 
     // X = -sin θ and Z = -cos θ per slice; slice S (the seam) has θ = 0.
     std::array<float, kMaxCount + 1> sliceX;
@@ -127,72 +113,72 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
         sliceZ[i] = -MeshCos(theta);
     }
 
-    WithVertexSlots(
-        vertPosOffset, vertNormalOffset, vertTexCoordsOffset, stride, [&](const auto& slots) {
-            float* vertex = VBOdataBuffer;
-            WriteMeshVertex(vertex, slots, 0.0f, -1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5f, -0.5f);
-            for (int i = 0; i < S; i++) {
-                for (int k = 1; k <= R; k++) {
-                    const float rho = static_cast<float>(k) / static_cast<float>(R);
-                    const float x = rho * sliceX[i];
-                    const float z = rho * sliceZ[i];
-                    WriteMeshVertex(vertex, slots, x, -1.0f, z, 0.0f, -1.0f, 0.0f,
-                                    1.0f - ((x + 1.0f) * 0.5f), (z + 1.0f) * -0.5f);
-                }
-            }
-            WriteMeshVertex(vertex, slots, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -0.5f);
-            for (int i = 0; i < S; i++) {
-                for (int k = 1; k <= R; k++) {
-                    const float rho = static_cast<float>(k) / static_cast<float>(R);
-                    const float x = rho * sliceX[i];
-                    const float z = rho * sliceZ[i];
-                    WriteMeshVertex(vertex, slots, x, 1.0f, z, 0.0f, 1.0f, 0.0f, (x + 1.0f) * 0.5f,
-                                    (z + 1.0f) * -0.5f);
-                }
-            }
-            const int sideSlices = seamCopy ? S + 1 : S;
-            for (int i = 0; i < sideSlices; i++) {
-                const float X = sliceX[i];
-                const float Z = sliceZ[i];
-                const float s = static_cast<float>(i) / static_cast<float>(S);
-                for (int j = 0; j <= T; j++) {
-                    const float u = static_cast<float>(j) / static_cast<float>(T);
-                    WriteMeshVertex(vertex, slots, X, (u + u) - 1.0f, Z, X, 0.0f, Z, s, u);
-                }
-            }
-        });
+    float* vertex = VBOdataBuffer;
+    const float down[3] = {0.0f, -1.0f, 0.0f};
+    const float up[3] = {0.0f, 1.0f, 0.0f};
+    // Bottom cap: its centre, then bot(i, k) = iR + k; its s is mirrored.
+    vertex = WriteMeshVertex(vertex, slots, down, down, 0.5f, -0.5f);
+    for (int i = 0; i < S; i++) {
+        for (int k = 1; k <= R; k++) {
+            const float rho = static_cast<float>(k) / static_cast<float>(R);
+            const float x = rho * sliceX[i];
+            const float z = rho * sliceZ[i];
+            const float pos[3] = {x, -1.0f, z};
+            vertex = WriteMeshVertex(vertex, slots, pos, down, 1.0f - ((x + 1.0f) * 0.5f),
+                                     (z + 1.0f) * -0.5f);
+        }
+    }
+    // Top cap: its centre C = SR + 1, then top(i, k) = C + iR + k.
+    vertex = WriteMeshVertex(vertex, slots, up, up, 0.5f, -0.5f);
+    for (int i = 0; i < S; i++) {
+        for (int k = 1; k <= R; k++) {
+            const float rho = static_cast<float>(k) / static_cast<float>(R);
+            const float x = rho * sliceX[i];
+            const float z = rho * sliceZ[i];
+            const float pos[3] = {x, 1.0f, z};
+            vertex = WriteMeshVertex(vertex, slots, pos, up, (x + 1.0f) * 0.5f, (z + 1.0f) * -0.5f);
+        }
+    }
+    // Side: side(i, j) = 2SR + 2 + i(T+1) + j, with the seam copy of slice
+    // 0 as slice S when there are texture coordinates.
+    const int sideSlices = seamCopy ? S + 1 : S;
+    for (int i = 0; i < sideSlices; i++) {
+        const float X = sliceX[i];
+        const float Z = sliceZ[i];
+        const float s = static_cast<float>(i) / static_cast<float>(S);
+        const float normal[3] = {X, 0.0f, Z};
+        for (int j = 0; j <= T; j++) {
+            const float u = static_cast<float>(j) / static_cast<float>(T);
+            const float pos[3] = {X, (u + u) - 1.0f, Z};
+            vertex = WriteMeshVertex(vertex, slots, pos, normal, s, u);
+        }
+    }
 
-    // bot(i, k) = iR + k, top(i, k) = C + iR + k, side(i, j) = 2SR + 2 + i(T+1) + j.
-    const unsigned int uR = static_cast<unsigned int>(R);
-    const unsigned int C = static_cast<unsigned int>(S) * uR + 1;
+    const unsigned int C = static_cast<unsigned int>(S * R + 1);
+    const auto bot = [S, R](int i, int k) { return static_cast<unsigned int>((i % S) * R + k); };
+    const auto top = [C, bot](int i, int k) { return C + bot(i, k); };
+    const auto side = [S, R, T, seamCopy](int i, int j) {
+        return static_cast<unsigned int>(2 * S * R + 2 + (seamCopy ? i : i % S) * (T + 1) + j);
+    };
     unsigned int* toEbo = EBOdataBuffer;
     for (int i = 0; i < S; i++) {
-        const unsigned int bot = static_cast<unsigned int>(i) * uR;
-        const unsigned int bot1 = static_cast<unsigned int>((i + 1) % S) * uR;
-        WriteTriangle(toEbo, 0, bot1 + 1, bot + 1);
-        // For k = 1 to R-1: bot(i, k), bot(i1, k), bot(i1, k+1) and
-        // bot(i, k), bot(i1, k+1), bot(i, k+1).
-        const unsigned int ring[6] = {bot + 1, bot1 + 1, bot1 + 2, bot + 1, bot1 + 2, bot + 2};
-        toEbo = WriteGrowingSixes(toEbo, ring, uR - 1);
+        WriteTriangle(toEbo, 0, bot(i + 1, 1), bot(i, 1));
+        for (int k = 1; k < R; k++) {
+            WriteTriangle(toEbo, bot(i, k), bot(i + 1, k), bot(i + 1, k + 1));
+            WriteTriangle(toEbo, bot(i, k), bot(i + 1, k + 1), bot(i, k + 1));
+        }
     }
     for (int i = 0; i < S; i++) {
-        const unsigned int top = C + static_cast<unsigned int>(i) * uR;
-        const unsigned int top1 = C + static_cast<unsigned int>((i + 1) % S) * uR;
-        WriteTriangle(toEbo, C, top + 1, top1 + 1);
-        // For k = 1 to R-1: top(i1, k), top(i, k), top(i, k+1) and
-        // top(i1, k), top(i, k+1), top(i1, k+1).
-        const unsigned int ring[6] = {top1 + 1, top + 1, top + 2, top1 + 1, top + 2, top1 + 2};
-        toEbo = WriteGrowingSixes(toEbo, ring, uR - 1);
+        WriteTriangle(toEbo, C, top(i, 1), top(i + 1, 1));
+        for (int k = 1; k < R; k++) {
+            WriteTriangle(toEbo, top(i + 1, k), top(i, k), top(i, k + 1));
+            WriteTriangle(toEbo, top(i + 1, k), top(i, k + 1), top(i + 1, k + 1));
+        }
     }
-    const unsigned int sideStart = 2 * C;
-    const unsigned int sliceSize = static_cast<unsigned int>(T + 1);
     for (int i = 0; i < S; i++) {
-        const int i1 = seamCopy ? i + 1 : (i + 1) % S;
-        const unsigned int side = sideStart + static_cast<unsigned int>(i) * sliceSize;
-        const unsigned int side1 = sideStart + static_cast<unsigned int>(i1) * sliceSize;
-        // For j = 0 to T-1: side(i1, j), side(i, j+1), side(i, j) and
-        // side(i1, j), side(i1, j+1), side(i, j+1).
-        const unsigned int strip[6] = {side1, side + 1, side, side1, side1 + 1, side + 1};
-        toEbo = WriteGrowingSixes(toEbo, strip, static_cast<unsigned int>(T));
+        for (int j = 0; j < T; j++) {
+            WriteTriangle(toEbo, side(i + 1, j), side(i, j + 1), side(i, j));
+            WriteTriangle(toEbo, side(i + 1, j), side(i + 1, j + 1), side(i, j + 1));
+        }
     }
 }

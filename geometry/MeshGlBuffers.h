@@ -1,7 +1,10 @@
-// The GL side that the sphere and the cylinder share: the interleaved
-// vertex layout chosen by attribute locations, new buffer storage under
-// the same names, the vertex array's attribute records, and the write into
-// mapped buffers that refuses to write when either buffer cannot be mapped.
+// The GL life cycle that the sphere and the cylinder share: the GL objects
+// created once, a build that gives the buffers new storage under the same
+// names, records the interleaved layout chosen by the attribute locations
+// and writes the mesh straight into the mapped buffers (nothing is written
+// when either buffer cannot be mapped), and a draw that rebuilds first when
+// the mesh is stale and draws only from a complete build. Each mesh keeps
+// its own record of staleness.
 #pragma once
 
 #include <GL/glew.h>
@@ -50,6 +53,47 @@ bool FillMappedMeshBuffers(Fill fill)
 // Unbinds the vertex array first, so that it keeps its element buffer,
 // then both buffers.
 void UnbindMeshBuildState();
+
+// One build of a mesh: creates its objects on the first call, gives its
+// buffers storage for numVertices vertices of the layout and numElements
+// indices, records the layout and calls fill(vertices, elements, layout)
+// on the mapped buffers. Nothing stays bound. True when the buffers hold
+// the complete fill; false leaves GL's error for the application's check.
+template <typename Fill>
+bool BuildMeshBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo, const int previousLocs[3], int posLoc,
+                      int normalLoc, int texcoordsLoc, int numVertices, int numElements, Fill fill)
+{
+    GenerateMeshObjects(vao, vbo, ebo);
+    const MeshLayout layout = MeshLayoutFor(normalLoc, texcoordsLoc);
+    const GLsizeiptr vertexBytes =
+        static_cast<GLsizeiptr>(numVertices) * layout.floatsPerVertex * GLsizeiptr{sizeof(float)};
+    const GLsizeiptr elementBytes =
+        static_cast<GLsizeiptr>(numElements) * GLsizeiptr{sizeof(unsigned int)};
+    AllocateMeshBuffers(vao, vbo, ebo, vertexBytes, elementBytes);
+    RecordMeshAttribLayout(previousLocs, posLoc, normalLoc, texcoordsLoc, layout);
+    const bool filled = FillMappedMeshBuffers(
+        [&](float* vertices, unsigned int* elements) { fill(vertices, elements, layout); });
+    UnbindMeshBuildState();
+    return filled;
+}
+
+// A mesh's Render: rebuild() when isStale(), then draw the triangles with
+// the vertex array bound, unless the mesh is still stale (a build that
+// could not map its buffers leaves their new storage undefined). No
+// vertex array stays bound.
+template <typename IsStale, typename Rebuild>
+void RenderMeshTriangles(GLuint vao, int numElements, IsStale isStale, Rebuild rebuild)
+{
+    if (isStale()) {
+        rebuild();
+        if (isStale()) {
+            return;
+        }
+    }
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, numElements, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
 
 // Deletes whichever of the three objects exist.
 void DeleteMeshObjects(GLuint vao, GLuint vbo, GLuint ebo);
