@@ -212,6 +212,23 @@ bool DemoProcess::Screenshot(RgbImage& image)
     return ParsePpm(ppm, image);
 }
 
+bool DemoProcess::WaitForPicture(RgbImage& image,
+                                 const std::function<bool(const RgbImage&)>& wanted,
+                                 double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        if (Screenshot(image) && wanted(image)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline || !IsRunning()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 bool DemoProcess::ResizeWindow(int width, int height)
 {
     return !windowId.empty() && RunTool({"xdotool", "windowsize", "--sync", windowId,

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // Focuses the window and types the xdotool key names in order.
     bool SendKeys(const std::vector<std::string>& keys, int delayMs = 40);
     bool Screenshot(RgbImage& image);
+    // Takes screenshots until one shows what `wanted` looks for, or the
+    // time-out passes; `image` holds the last one taken either way. A slow
+    // machine makes the wait longer, never the test fail.
+    bool WaitForPicture(RgbImage& image, const std::function<bool(const RgbImage&)>& wanted,
+                        double timeoutSeconds = 30.0);
     bool ResizeWindow(int width, int height);
     // Waits until the frame loop has surely drawn a few frames.
     void Settle(double seconds = 0.5) const;
@@ -53,6 +59,8 @@ public:
     std::string Stdout() const;
     std::string Stderr() const;
     const std::string& WindowId() const { return windowId; }
+    // The demo's process id while it runs (and until it is waited for).
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
