@@ -1,34 +1,23 @@
-// The floor grid and the wavy surface of revolution: both built from the
-// one mesh resolution n into temporary arrays, sent with one glBufferData
-// each and drawn as n triangle strips. Element 0 of each array of GL names
-// is the floor, element 1 the wavy surface.
+// The floor grid's and the wavy surface's GL objects: their vertex arrays
+// and buffers, the builds for the one mesh resolution n (the arithmetic of
+// FloorAndSurfaceFill.h into temporary arrays, sent with one glBufferData
+// each) and the draws of their n triangle strips. Element 0 of each array
+// of GL names is the floor, element 1 the wavy surface.
 #pragma once
 
-#include <cstddef>
+#include "FloorAndSurfaceFill.h"
 
 extern unsigned int sceneVao[2];
 extern unsigned int sceneVbo[2];
 extern unsigned int sceneEbo[2];
 
-// Sizes for resolution n, in floats and in indices.
-std::size_t FloorVertexFloatCount(int n);    // 3(n+1)^2
-std::size_t FloorElementCount(int n);        // 2n(n+1)
-std::size_t SurfaceVertexFloatCount(int n);  // 6(n^2+1)
-std::size_t SurfaceElementCount(int n);      // n(2n+1)
-
-// Pure arithmetic, no GL: fill caller-owned arrays of the sizes above.
-void FillFloorVertices(int n, float* vertices);
-void FillFloorElements(int n, unsigned int* elements);
-void FillSurfaceVertices(int n, float* vertices);
-void FillSurfaceElements(int n, unsigned int* elements);
-
 void InitFloorAndSurfaceArrays();
+// Both build for the current meshResolution and leave the mesh's vertex
+// array and buffers bound.
 void BuildFloorMesh();
 void BuildSurfaceMesh();
 
-// The floor's strips with its vertex array bound (the frame loop sets the
-// floor's normal, material and matrix first).
+// The strips of the last build, with the mesh's vertex array bound by the
+// caller (which sets the material and matrix first).
 void DrawFloorStrips();
-// Binds the surface's vertex array, sets its material and model-view
-// matrix and draws its strips; the vertex array stays bound.
-void DrawWavySurface();
+void DrawSurfaceStrips();

@@ -157,6 +157,17 @@ void DrawFloor()
     DrawFloorStrips();
 }
 
+void DrawWavySurface()
+{
+    glBindVertexArray(sceneVao[1]);
+    Mat4d modelview = viewMatrix;
+    modelview.Translate(2.5, 0.65, 2.5);
+    modelview.Scale(0.4, 0.5, 0.4);
+    surfaceMaterial.Upload();
+    SendModelview(modelview);
+    DrawSurfaceStrips();
+}
+
 void DrawAnimatedObjects()
 {
     AdvanceAnimation();

@@ -18,6 +18,9 @@ void SetMaterials();
 void ApplyMeshResolution();
 // Draws the floor with the identity model transform and its material.
 void DrawFloor();
+// Binds the surface's vertex array, sets its material and model-view
+// matrix and draws its strips; the vertex array stays bound.
+void DrawWavySurface();
 void DrawAnimatedObjects();
 void DrawLightMarkers();
 // The start of every frame: clear colour and depth, make the selected

@@ -143,7 +143,7 @@ TEST(FloorAndSurfaceWindingTest, EveryStripTriangleFacesUpAndEveryIndexIsInRange
         ExpectStripsFaceUpAndStayInRange(FloorData(n), n);
         ExpectStripsFaceUpAndStayInRange(SurfaceData(n), n);
     }
-    // Past the ring table that lives on the stack.
+    // Far past the resolutions the keys reach.
     ExpectStripsFaceUpAndStayInRange(SurfaceData(300), 300);
 }
 
