@@ -1,14 +1,15 @@
 // Shader files that break the layout contract in one way each: the layout
 // check must speak once (or not at all), start-up must go on, and later
 // uploads must stay inside their scratch blocks (the sanitizer build
-// catches any write outside).
+// catches any write outside the host memory of one, the read-back any
+// outside its range in the uniform buffer).
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "GlTestContext.h"
+#include "GlContextTest.h"
 #include "LightingTestSupport.h"
 #include "PhongPrograms.h"
 #include "PhongRecords.h"
@@ -96,22 +97,45 @@ std::string CraftedFile(const Crafting& c)
            "#endglsl\n";
 }
 
-class CraftedShaderFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
-    }
-    void TearDown() override { DrainGlErrors(); }
+// Byte that the buffer holds wherever no upload has written.
+constexpr unsigned char kUntouched = 0xA5;
 
-    void Build(const Crafting& c) { build = BuildLightingFromText(CraftedFile(c)); }
+class CraftedShaderFileTest : public GlContextTest {
+protected:
+    void Build(const Crafting& c)
+    {
+        build = BuildLightingFromText(CraftedFile(c));
+        FillUniformBuffer(kUntouched);
+    }
     int LayoutMessages() const { return CountOccurrences(build.err, kLayoutMessage); }
 
+    // End of the range the light uploads send, the eighth light's stride.
+    static int LightsEnd()
+    {
+        return PhongPrograms.lightArrayOffset + phMaxNumLights * PhongPrograms.lightStride;
+    }
+
+    // Whether byte `at` of the uniform buffer lies in the range that an
+    // upload sends: the global block at 0, or one light's stride.
+    static bool InsideAScratchBlock(int at)
+    {
+        return at < PhongPrograms.globalBlockSize ||
+               (at >= PhongPrograms.lightArrayOffset && at < LightsEnd());
+    }
+
     // Every upload with a record whose flags are all set, so that written
-    // members are easy to tell from untouched bytes.
+    // members are easy to tell from untouched bytes. Whatever the layout,
+    // the uploads leave every word of the buffer outside their scratch
+    // blocks as it was, and raise no GL error, but for one case: GL
+    // refuses, with GL_INVALID_VALUE, to write a light that lies past the
+    // end of the buffer, as lights 4 to 7 of a four-light array do.
     static void UploadEverything()
     {
+        // A faulty layout leaves errors of the build's queries pending
+        // (start-up reports them after the scene is set up); they are not
+        // the uploads'.
+        DrainGlErrors();
+        const std::vector<unsigned char> before = ReadUniformBuffer();
         PhGlobalData global;
         global.NumLights = 3;
         global.LocalViewer = true;
@@ -124,6 +148,19 @@ protected:
             light.Upload(n);
         }
         PhMaterialData().Upload();
+        const bool lightsPastTheBuffer =
+            PhongPrograms.lightStride > 0 && LightsEnd() > UniformBufferSize();
+        EXPECT_EQ(glGetError(),
+                  static_cast<GLenum>(lightsPastTheBuffer ? GL_INVALID_VALUE : GL_NO_ERROR));
+
+        const std::vector<unsigned char> after = ReadUniformBuffer();
+        ASSERT_EQ(after.size(), before.size());
+        for (int at = 0; at + 4 <= static_cast<int>(after.size()); at += 4) {
+            if (!InsideAScratchBlock(at)) {
+                EXPECT_EQ(WordAt(after, at), WordAt(before, at))
+                    << "byte " << at << " lies outside every scratch block";
+            }
+        }
     }
 
     BuildOutput build;
