@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
+#include "GlContextTest.h"
 #include "GlShaderMgr.h"
-#include "GlTestContext.h"
 #include "ShaderBuild.h"
 #include "TestFiles.h"
 
 namespace {
-
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 const char* const shaderFile =
     "#beginglsl codeblock versionHeader\n"
@@ -56,29 +52,12 @@ const char* const shaderFile =
     "void main() { undeclaredThing = 1.0; }\n"
     "#endglsl\n";
 
-struct Output {
-    std::string out;
-    std::string err;
-};
-
-template <typename Fn>
-Output Capture(Fn fn)
-{
-    CaptureStdout();
-    CaptureStderr();
-    fn();
-    fflush(stdout);
-    fflush(stderr);
-    Output output;
-    output.err = GetCapturedStderr();
-    output.out = GetCapturedStdout();
-    return output;
-}
+using Output = ConsoleOutput;
 
 unsigned int Compile(std::vector<const char*> names, Output* output)
 {
     unsigned int shader = 0;
-    *output = Capture(
+    *output = ConsoleOutputOf(
         [&] { shader = GlShaderMgr::CompileShader(static_cast<int>(names.size()), names.data()); });
     return shader;
 }
@@ -86,7 +65,7 @@ unsigned int Compile(std::vector<const char*> names, Output* output)
 unsigned int Link(std::vector<unsigned int> shaders, Output* output)
 {
     unsigned int program = 0;
-    *output = Capture(
+    *output = ConsoleOutputOf(
         [&] { program = LinkShaderProgram(static_cast<int>(shaders.size()), shaders.data()); });
     return program;
 }
@@ -139,12 +118,11 @@ int ProgramsBetween(GLuint before, GLuint after)
     return count;
 }
 
-class CompileAndLinkTest : public ::testing::Test {
+class CompileAndLinkTest : public GlContextTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
+        GlContextTest::SetUp();
         GlShaderMgr::ResetRegistryForTesting();
         const std::string path = scratch.WriteFile("blocks.glsl", shaderFile);
         ASSERT_TRUE(GlShaderMgr::LoadShaderSource(path.c_str()));
@@ -153,6 +131,7 @@ protected:
     {
         GlShaderMgr::ResetRegistryForTesting();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        GlContextTest::TearDown();
     }
 
     ScratchDir scratch;
@@ -230,7 +209,7 @@ TEST_F(CompileAndLinkTest, RefusedListsPrintTheirMessageAndGiveZero)
         EXPECT_EQ(output.out, "");
     }
     const char* none = nullptr;
-    Output output = Capture([&] { EXPECT_EQ(GlShaderMgr::CompileShader(-1, &none), 0u); });
+    Output output = ConsoleOutputOf([&] { EXPECT_EQ(GlShaderMgr::CompileShader(-1, &none), 0u); });
     EXPECT_EQ(output.err, noKind);
 }
 
@@ -263,7 +242,7 @@ TEST_F(CompileAndLinkTest, CheckCompiledShaderRefusesWhatIsNoShader)
     for (GLuint notShader : {0u, deleted, program, 987654u}) {
         SCOPED_TRACE(notShader);
         unsigned int result = 1;
-        Output output = Capture([&] { result = CheckCompiledShader(notShader); });
+        Output output = ConsoleOutputOf([&] { result = CheckCompiledShader(notShader); });
         EXPECT_EQ(result, 0u);
         EXPECT_EQ(output.out, "ERROR: Not a shader! Possibly an allocation error.\n");
         EXPECT_EQ(output.err, "");

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "GlShaderMgr.h"
 #include "TestFiles.h"
 
 namespace {
 
 using namespace std::string_literals;
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 struct Record {
     int typeIndex;
@@ -61,13 +58,12 @@ protected:
     {
         scratch.WriteFile(name, bytes);
         bool result = false;
-        CaptureStdout();
-        CaptureStderr();
-        InDirectory(scratch.Path(), [&] { result = GlShaderMgr::LoadShaderSource(name.c_str()); });
-        fflush(stdout);
-        fflush(stderr);
-        *err = GetCapturedStderr();
-        EXPECT_EQ(GetCapturedStdout(), "");
+        const ConsoleOutput printed = ConsoleOutputOf([&] {
+            InDirectory(scratch.Path(),
+                        [&] { result = GlShaderMgr::LoadShaderSource(name.c_str()); });
+        });
+        *err = printed.err;
+        EXPECT_EQ(printed.out, "");
         return result;
     }
 
@@ -210,10 +206,11 @@ TEST_F(LoaderTest, TableOfFiles)
 
 TEST_F(LoaderTest, MissingFilePrintsOnlyTheOpenFailure)
 {
-    std::string err;
-    CaptureStderr();
-    bool result = GlShaderMgr::LoadShaderSource((scratch.Path() + "/absent.glsl").c_str());
-    err = GetCapturedStderr();
+    bool result = true;
+    const ConsoleOutput printed = ConsoleOutputOf(
+        [&] { result = GlShaderMgr::LoadShaderSource((scratch.Path() + "/absent.glsl").c_str()); });
+    const std::string& err = printed.err;
+    EXPECT_EQ(printed.out, "");
     EXPECT_FALSE(result);
     EXPECT_EQ(err, "GlShaderMgr::LoadShaderSource: Failed to open shader source file " +
                        scratch.Path() + "/absent.glsl.\n");
@@ -330,15 +327,19 @@ TEST_F(LoaderTest, BinaryDataStaysWithinTheFileSize)
 TEST_F(LoaderTest, AllocateShdrInfoLowersTheTypeWordInPlace)
 {
     std::string typeWord = "FragmentShader";
-    CaptureStderr();
-    EXPECT_TRUE(GlShaderMgr::AllocateShdrInfo(typeWord, "Frag"));
     std::string bad =
         "Code\xC4"
         "Block";
-    EXPECT_FALSE(GlShaderMgr::AllocateShdrInfo(bad, "other"));
     std::string again = "codeblock";
-    EXPECT_FALSE(GlShaderMgr::AllocateShdrInfo(again, "Frag"));
-    std::string err = GetCapturedStderr();
+    bool results[3] = {false, true, true};
+    const std::string err = ConsoleOutputOf([&] {
+                                results[0] = GlShaderMgr::AllocateShdrInfo(typeWord, "Frag");
+                                results[1] = GlShaderMgr::AllocateShdrInfo(bad, "other");
+                                results[2] = GlShaderMgr::AllocateShdrInfo(again, "Frag");
+                            }).err;
+    EXPECT_TRUE(results[0]);
+    EXPECT_FALSE(results[1]);
+    EXPECT_FALSE(results[2]);
     EXPECT_EQ(typeWord, "fragmentshader");
     EXPECT_EQ(bad,
               "code\xC4"
