@@ -29,7 +29,7 @@ class SceneStartTest : public GlContextTest {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
         ASSERT_NE(EnsureSceneSetUp(), nullptr);
         RestoreSceneStart(window);
     }

@@ -6,19 +6,18 @@
 
 #include <vector>
 
-#include "GlTestContext.h"
+#include "GlContextTest.h"
 #include "LightingTestSupport.h"
 #include "PhongPrograms.h"
 #include "PhongRecords.h"
 
 namespace {
 
-class ShippedFileTest : public testing::Test {
+class ShippedFileTest : public GlContextTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
+        ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
         build = BuildLightingFromShippedFile();
     }
 

@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "GlTestContext.h"
+#include "GlContextTest.h"
 #include "LightingReference.h"
 #include "LightingTestSupport.h"
 #include "PhongPrograms.h"
@@ -533,11 +533,11 @@ void PrintTo(Program p, std::ostream* os)
 
 using RenderParam = std::tuple<RenderCase, Program>;
 
-class LightingRenderTest : public testing::TestWithParam<RenderParam> {
+class LightingRenderTest : public GlContextTest, public testing::WithParamInterface<RenderParam> {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
         if (PhongPrograms.gouraudProgram == 0) {
             const BuildOutput build = BuildLightingFromShippedFile();
             ASSERT_EQ(build.err, "");

@@ -122,7 +122,7 @@ class CompileAndLinkTest : public GlContextTest {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
         GlShaderMgr::ResetRegistryForTesting();
         const std::string path = scratch.WriteFile("blocks.glsl", shaderFile);
         ASSERT_TRUE(GlShaderMgr::LoadShaderSource(path.c_str()));
