@@ -12,7 +12,8 @@
 
 #include "AppState.h"
 #include "FloorAndSurface.h"
-#include "GlTestContext.h"
+#include "GlBufferReadback.h"
+#include "GlContextTest.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST(FloorAndSurfaceValuesTest, EveryVertexHasTheBitsOfTheFormulas)
 
 // ---- Real GL ----
 
-class FloorAndSurfaceGlTest : public ::testing::Test {
+class FloorAndSurfaceGlTest : public GlContextTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -222,29 +223,13 @@ protected:
         }
     }
 
-    void SetUp() override
-    {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
-    }
-
     void TearDown() override
     {
         glBindVertexArray(0);
         meshResolution = 4;
+        GlContextTest::TearDown();
     }
 };
-
-template <typename T>
-std::vector<T> BufferContents(GLenum target, unsigned int buffer)
-{
-    glBindBuffer(target, buffer);
-    GLint bytes = 0;
-    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &bytes);
-    std::vector<T> contents(static_cast<std::size_t>(bytes) / sizeof(T));
-    glGetBufferSubData(target, 0, bytes, contents.data());
-    return contents;
-}
 
 TEST_F(FloorAndSurfaceGlTest, BuffersHoldExactlyWhatTheFillsWrite)
 {
@@ -257,14 +242,10 @@ TEST_F(FloorAndSurfaceGlTest, BuffersHoldExactlyWhatTheFillsWrite)
         glBindVertexArray(0);
         const MeshData floor = FloorData(n);
         const MeshData surface = SurfaceData(n);
-        EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, sceneVbo[0]), floor.vertices) << n;
-        EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, sceneVbo[1]), surface.vertices) << n;
-        EXPECT_EQ(BufferContents<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[0]),
-                  floor.elements)
-            << n;
-        EXPECT_EQ(BufferContents<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[1]),
-                  surface.elements)
-            << n;
+        EXPECT_EQ(ReadBufferAs<float>(sceneVbo[0]), floor.vertices) << n;
+        EXPECT_EQ(ReadBufferAs<float>(sceneVbo[1]), surface.vertices) << n;
+        EXPECT_EQ(ReadBufferAs<unsigned int>(sceneEbo[0]), floor.elements) << n;
+        EXPECT_EQ(ReadBufferAs<unsigned int>(sceneEbo[1]), surface.elements) << n;
     }
     const unsigned int namesAfter[6] = {sceneVao[0], sceneVao[1], sceneVbo[0],
                                         sceneVbo[1], sceneEbo[0], sceneEbo[1]};
