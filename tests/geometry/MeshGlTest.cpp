@@ -10,9 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "GlBufferReadback.h"
+#include "GlContextTest.h"
 #include "GlGeomCylinder.h"
 #include "GlGeomSphere.h"
-#include "GlTestContext.h"
 #include "MeshTestData.h"
 
 namespace {
@@ -59,15 +60,6 @@ GLint BufferParameter(GLuint buffer, GLenum pname)
     return value;
 }
 
-std::vector<unsigned char> ReadBuffer(GLuint buffer)
-{
-    std::vector<unsigned char> bytes(static_cast<size_t>(BufferParameter(buffer, GL_BUFFER_SIZE)));
-    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    return bytes;
-}
-
 template <typename T>
 std::vector<unsigned char> BytesOf(const std::vector<T>& values)
 {
@@ -89,11 +81,7 @@ void PlantMarker(GLuint vbo)
 
 bool MarkerSurvived(GLuint vbo)
 {
-    unsigned int word = 0;
-    glBindBuffer(GL_COPY_READ_BUFFER, vbo);
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, sizeof word, &word);
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    return word == kMarker;
+    return WordAt(ReadBufferBytes(vbo), 0) == kMarker;
 }
 
 GLint Integer(GLenum pname)
@@ -153,12 +141,11 @@ void ExpectLayoutRecorded(GLuint vao, GLuint vbo, GLuint ebo, Locations locs)
     glBindVertexArray(0);
 }
 
-class MeshGl : public testing::Test {
+class MeshGl : public GlContextTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(EnsureGlTestContext(), nullptr);
-        DrainGlErrors();
+        ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
         program = BuildPositionProgram();
         glUseProgram(program);
     }
@@ -167,7 +154,7 @@ protected:
     {
         glUseProgram(0);
         glDeleteProgram(program);
-        DrainGlErrors();
+        GlContextTest::TearDown();
     }
 
     // Each layout in turn on one instance: every call rebuilds in place
@@ -193,9 +180,9 @@ protected:
             EXPECT_EQ(mesh.GetEbo(), names[2]);
             const MeshData plain =
                 FillOnPlainMemory(mesh, mesh.GetNumVertices(locs.tex != -1), locs);
-            EXPECT_TRUE(ReadBuffer(mesh.GetVbo()) == BytesOf(plain.vertices))
+            EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == BytesOf(plain.vertices))
                 << "the vertex buffer differs from the fill on plain memory";
-            EXPECT_TRUE(ReadBuffer(mesh.GetEbo()) == BytesOf(plain.elements))
+            EXPECT_TRUE(ReadBufferBytes(mesh.GetEbo()) == BytesOf(plain.elements))
                 << "the element buffer differs from the fill on plain memory";
             ExpectLayoutRecorded(mesh.GetVao(), mesh.GetVbo(), mesh.GetEbo(), locs);
             EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }),
@@ -208,8 +195,7 @@ protected:
     // that the driver cannot map; returns what it holds.
     std::vector<unsigned char> MakeVertexBufferUnwritable(GLuint vbo)
     {
-        const std::vector<unsigned char> pattern(
-            static_cast<size_t>(BufferParameter(vbo, GL_BUFFER_SIZE)), 0xa5);
+        const std::vector<unsigned char> pattern(static_cast<size_t>(BufferSize(vbo)), 0xa5);
         glBindBuffer(GL_COPY_WRITE_BUFFER, vbo);
         glBufferStorage(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(pattern.size()),
                         pattern.data(), 0);
@@ -227,7 +213,7 @@ protected:
         EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), 0u) << "drew from undefined data";
         EXPECT_NE(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no error to report";
         DrainGlErrors();
-        EXPECT_TRUE(ReadBuffer(mesh.GetVbo()) == held) << "the unwritable buffer was changed";
+        EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == held) << "the unwritable buffer was changed";
         EXPECT_EQ(BufferParameter(mesh.GetVbo(), GL_BUFFER_MAPPED), GL_FALSE);
         EXPECT_EQ(BufferParameter(mesh.GetEbo(), GL_BUFFER_MAPPED), GL_FALSE)
             << "the element buffer was left mapped";
@@ -255,21 +241,21 @@ TEST_F(MeshGl, BufferSizesAtTheSmallestAndLargestResolutions)
 {
     GlGeomSphere sphere(3, 3);
     sphere.InitializeAttribLocations(0, -1, -1);
-    EXPECT_EQ(BufferParameter(sphere.GetVbo(), GL_BUFFER_SIZE), 96);
+    EXPECT_EQ(BufferSize(sphere.GetVbo()), 96);
     sphere.SetResolution(255, 255);
     sphere.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferParameter(sphere.GetVbo(), GL_BUFFER_SIZE), 65026 * 32);
-    EXPECT_EQ(BufferParameter(sphere.GetEbo(), GL_BUFFER_SIZE), 388620 * 4);
+    EXPECT_EQ(BufferSize(sphere.GetVbo()), 65026 * 32);
+    EXPECT_EQ(BufferSize(sphere.GetEbo()), 388620 * 4);
 
     GlGeomCylinder cylinder(1, 1, 1);
     cylinder.SetResolution(3, 1, 1);
     cylinder.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferParameter(cylinder.GetVbo(), GL_BUFFER_SIZE), 512);
-    EXPECT_EQ(BufferParameter(cylinder.GetEbo(), GL_BUFFER_SIZE), 144);
+    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 512);
+    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 144);
     cylinder.SetResolution(255, 255, 255);
     cylinder.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferParameter(cylinder.GetVbo(), GL_BUFFER_SIZE), 195588 * 32);
-    EXPECT_EQ(BufferParameter(cylinder.GetEbo(), GL_BUFFER_SIZE), 1168920 * 4);
+    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 195588 * 32);
+    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 1168920 * 4);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -286,9 +272,9 @@ TEST_F(MeshGl, SphereRebuildsOnceAfterANewResolution)
     EXPECT_EQ(sphere.GetVao(), names[0]);
     EXPECT_EQ(sphere.GetVbo(), names[1]);
     EXPECT_EQ(sphere.GetEbo(), names[2]);
-    EXPECT_EQ(BufferParameter(sphere.GetVbo(), GL_BUFFER_SIZE), 17 * 32);
-    EXPECT_EQ(BufferParameter(sphere.GetEbo(), GL_BUFFER_SIZE), 72 * 4);
-    EXPECT_TRUE(ReadBuffer(sphere.GetVbo()) ==
+    EXPECT_EQ(BufferSize(sphere.GetVbo()), 17 * 32);
+    EXPECT_EQ(BufferSize(sphere.GetEbo()), 72 * 4);
+    EXPECT_TRUE(ReadBufferBytes(sphere.GetVbo()) ==
                 BytesOf(FillOnPlainMemory(sphere, 17, kAllAttribs).vertices));
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
 
@@ -324,9 +310,9 @@ TEST_F(MeshGl, CylinderRebuildsOnceAfterANewResolution)
     EXPECT_EQ(cylinder.GetVao(), names[0]);
     EXPECT_EQ(cylinder.GetVbo(), names[1]);
     EXPECT_EQ(cylinder.GetEbo(), names[2]);
-    EXPECT_EQ(BufferParameter(cylinder.GetVbo(), GL_BUFFER_SIZE), 33 * 32);
-    EXPECT_EQ(BufferParameter(cylinder.GetEbo(), GL_BUFFER_SIZE), 120 * 4);
-    EXPECT_TRUE(ReadBuffer(cylinder.GetEbo()) ==
+    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 33 * 32);
+    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 120 * 4);
+    EXPECT_TRUE(ReadBufferBytes(cylinder.GetEbo()) ==
                 BytesOf(FillOnPlainMemory(cylinder, 33, kAllAttribs).elements));
 
     PlantMarker(cylinder.GetVbo());
