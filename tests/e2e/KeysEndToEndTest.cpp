@@ -410,6 +410,42 @@ TEST_F(KeysEndToEndTest, UnlistedKeyChangesNothing)
     EXPECT_EQ(Compare(before, Shot()).pixels, 0);
 }
 
+// What is wrong with the picture of a window of `width` by `height`: the
+// three point-light markers must be where the near-plane window puts
+// them, and nothing of the scene may be cut off at the window's sides.
+// Empty when nothing is.
+std::string ResizedPictureFaults(const RgbImage& image, int width, int height)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (image.width != width || image.height != height) {
+        return size + ": picture of " + std::to_string(image.width) + "x" +
+               std::to_string(image.height);
+    }
+    std::string faults;
+    for (int k = 0; k < 3; k++) {
+        const ScreenPoint marker = Project(kLightPositions[k], width, height);
+        const double luma =
+            MeanLuma(image, static_cast<int>(marker.x), static_cast<int>(marker.y), 1);
+        if (!(luma > 40)) {
+            faults +=
+                size + ": marker " + std::to_string(k) + " has luma " + std::to_string(luma) + "; ";
+        }
+    }
+    Box lit;
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            if (Luma(image.At(x, y)) >= 30) {
+                lit.Add(x, y);
+            }
+        }
+    }
+    if (!(lit.x0 > 0 && lit.x1 < width - 1)) {
+        faults += size + ": the scene touches a side (lit x from " + std::to_string(lit.x0) +
+                  " to " + std::to_string(lit.x1) + "); ";
+    }
+    return faults;
+}
+
 TEST_F(KeysEndToEndTest, ResizeKeepsTheNearPlaneWindowInView)
 {
     Freeze();
@@ -419,27 +455,14 @@ TEST_F(KeysEndToEndTest, ResizeKeepsTheNearPlaneWindowInView)
     };
     for (const Size size : {Size{1200, 600}, Size{500, 800}, Size{800, 600}}) {
         ASSERT_TRUE(demo.ResizeWindow(size.width, size.height));
-        demo.Settle(0.5);
-        const RgbImage image = Shot();
-        ASSERT_EQ(image.width, size.width);
-        ASSERT_EQ(image.height, size.height);
-        for (int k = 0; k < 3; k++) {
-            const ScreenPoint marker = Project(kLightPositions[k], size.width, size.height);
-            EXPECT_GT(MeanLuma(image, static_cast<int>(marker.x), static_cast<int>(marker.y), 1),
-                      40)
-                << "marker " << k << " at " << size.width << "x" << size.height;
-        }
-        // Nothing of the scene is cut off at the window's sides.
-        Box lit;
-        for (int y = 0; y < image.height; y++) {
-            for (int x = 0; x < image.width; x++) {
-                if (Luma(image.At(x, y)) >= 30) {
-                    lit.Add(x, y);
-                }
-            }
-        }
-        EXPECT_GT(lit.x0, 0) << size.width << "x" << size.height;
-        EXPECT_LT(lit.x1, size.width - 1) << size.width << "x" << size.height;
+        // A loaded machine may take a while to draw at the new size: wait
+        // for the picture that shows it, then report what is wrong with
+        // the last one if none did.
+        RgbImage image;
+        demo.WaitForPicture(image, [&](const RgbImage& shot) {
+            return ResizedPictureFaults(shot, size.width, size.height).empty();
+        });
+        EXPECT_EQ(ResizedPictureFaults(image, size.width, size.height), "");
     }
 }
 
