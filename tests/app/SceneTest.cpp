@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "Demo.h"
 #include "FloorAndSurface.h"
 #include "GlErrors.h"
 #include "GlTestContext.h"
@@ -253,6 +254,49 @@ TEST_F(SceneTest, EachDrawSendsTheTrianglesOfTheCurrentResolution)
         EXPECT_EQ(PrimitivesGeneratedBy(DrawLightMarkers), 3 * sphere);
     }
     EXPECT_EQ(CapturedStdoutOf([] { ReportGlErrors(); }), "");
+}
+
+// The floor and the surface draw the strips of their last build, whatever
+// meshResolution says meanwhile: drawing more strips than were built would
+// read indices past the element buffer.
+TEST_F(SceneTest, FloorAndSurfaceDrawTheResolutionTheyWereBuiltFor)
+{
+    meshResolution = 6;
+    BuildFloorMesh();
+    BuildSurfaceMesh();
+    for (int n : {3, 80}) {
+        SCOPED_TRACE(testing::Message() << "meshResolution " << n << " after a build for 6");
+        meshResolution = n;
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawFloor), 2u * 6u * 6u);
+        EXPECT_EQ(PrimitivesGeneratedBy(DrawWavySurface), 6u * (2u * 6u - 1u));
+    }
+    EXPECT_EQ(CapturedStdoutOf([] { ReportGlErrors(); }), "");
+}
+
+// The demo's fixed start state, as SetFixedGlState makes it from any
+// state: depth test with less-or-equal, outlines on both faces, back
+// faces culled with counter-clockwise fronts (the GL defaults kept).
+TEST_F(SceneTest, FixedGlStateIsTheDemosStartState)
+{
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
+    SetFixedGlState();
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
+    GLint value = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LEQUAL);
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_LINE) << "front faces";
+    EXPECT_EQ(modes[1], GL_LINE) << "back faces";
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    glGetIntegerv(GL_CULL_FACE_MODE, &value);
+    EXPECT_EQ(value, GL_BACK);
+    glGetIntegerv(GL_FRONT_FACE, &value);
+    EXPECT_EQ(value, GL_CCW);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Markers stand at the enabled point lights only; the spotlight has none.
