@@ -21,8 +21,8 @@
 #include "BrokenFileCases.h"
 #include "DemoProcess.h"
 #include "DriverTextOracle.h"
+#include "GlContextTest.h"
 #include "GlErrorLines.h"
-#include "GlTestContext.h"
 #include "StartupText.h"
 #include "TestFiles.h"
 
@@ -82,7 +82,8 @@ long VoluntaryContextSwitches(const DemoProcess& demo)
 // no program, frames keep adding lines and the file keeps growing, one
 // buffer at a time; with a program, nothing is printed and it stays as it
 // is.
-class BrokenShaderFileTest : public ::testing::TestWithParam<BrokenFileCase> {
+class BrokenShaderFileTest : public GlContextTest,
+                             public ::testing::WithParamInterface<BrokenFileCase> {
 protected:
     // Waits for the output to grow twice and returns the time between the
     // two, the pace at which this machine's frames fill a buffer.
@@ -132,7 +133,6 @@ protected:
 
 TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
 {
-    ASSERT_NE(EnsureGlTestContext(), nullptr);
     const GeneratedFile file = GetParam().make();
     const Expected& expected = file.expected;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DemoProcess.h"
-#include "GlTestContext.h"
+#include "GlContextTest.h"
 #include "StartupText.h"
 #include "TestFiles.h"
 
@@ -68,19 +68,21 @@ std::vector<std::string> Repeated(const std::string& key, int times)
     return std::vector<std::string>(static_cast<std::size_t>(times), key);
 }
 
-TEST(KeyStormEndToEndTest, ThousandsOfKeysLeaveItResponsiveAndFreeOfGlErrors)
+// The test's own GL context gives the driver lines of the start-up text.
+using KeyStormEndToEndTest = GlContextTest;
+
+TEST_F(KeyStormEndToEndTest, ThousandsOfKeysLeaveItResponsiveAndFreeOfGlErrors)
 {
-    ASSERT_NE(EnsureGlTestContext(), nullptr);
     const std::string expectedOut = ExpectedStartupText();
 
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", ReadWholeFile(SourcePath("data/Vantrel.glsl")));
     DemoProcess demo;
     ASSERT_TRUE(demo.Start(dir.Path()));
-    const std::string window = demo.WaitForWindow();
-    ASSERT_FALSE(window.empty()) << demo.Stdout() << demo.Stderr();
+    const std::string windowId = demo.WaitForWindow();
+    ASSERT_FALSE(windowId.empty()) << demo.Stdout() << demo.Stderr();
     demo.Settle();
-    KeyStorm storm(window);
+    KeyStorm storm(windowId);
     ASSERT_TRUE(storm.Focus());
 
     // Every key the demo knows but Escape, and a few it does not, as fast

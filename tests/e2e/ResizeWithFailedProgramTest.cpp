@@ -10,8 +10,8 @@
 #include "BrokenFileCases.h"
 #include "DemoProcess.h"
 #include "DriverTextOracle.h"
+#include "GlContextTest.h"
 #include "GlErrorLines.h"
-#include "GlTestContext.h"
 #include "StartupText.h"
 #include "TestFiles.h"
 
@@ -34,9 +34,11 @@ int LitCentreX(const RgbImage& image)
     return x1 < 0 ? -1 : (x0 + x1) / 2;
 }
 
-TEST(ResizeWithFailedProgramEndToEndTest, PrintsNothingAndDrawsAtEachNewSize)
+// The test's own GL context tells what the driver says about the file.
+using ResizeWithFailedProgramEndToEndTest = GlContextTest;
+
+TEST_F(ResizeWithFailedProgramEndToEndTest, PrintsNothingAndDrawsAtEachNewSize)
 {
-    ASSERT_NE(EnsureGlTestContext(), nullptr);
     const GeneratedFile file = SyntaxErrorIn("fragmentShader_PhongPhong", true, false);
     const BuildOutcome build = BuildBothPrograms(file.expected.registry);
     ASSERT_TRUE(build.gouraud);
