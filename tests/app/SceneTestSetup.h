@@ -50,7 +50,7 @@ std::string CapturedStdoutOf(const std::function<void()>& fn);
 // The 32-bit words and floats of the uniform buffer.
 std::uint32_t UniformBufferWord(int byteOffset);
 float UniformBufferFloat(int byteOffset);
-// Byte offset of global member `member` and of light member `member` of
-// light `light` (indices of the member tables of the lighting layout).
+// Byte offset of global member `member` (a PhGlobalMember) and of light
+// member `member` (a PhLightMember) of light `light`, as GL laid them out.
 int GlobalMemberOffset(int member);
 int LightMemberOffset(int light, int member);
