@@ -164,6 +164,42 @@ TEST_F(CompileAndLinkTest, ListOfBlocksIsCompiledAnewEachCall)
     EXPECT_EQ(GlShaderMgr::FindShdrInfo("vsBody")->shaderObject, 0u);
 }
 
+// The object compiled from a list belongs to no block: every block of the
+// list keeps an empty record, and a block compiled alone afterwards gets a
+// shader of its own text, not the list's.
+TEST_F(CompileAndLinkTest, ListLeavesEveryBlockRecordAloneAndItsFirstBlockCompilesAlone)
+{
+    const std::vector<std::vector<const char*>> lists = {
+        {"versionHeader", "helper", "vsBody"},
+        {"vsColor", "helper"},
+        {"fsColor", "helper"},
+    };
+    for (const std::vector<const char*>& list : lists) {
+        SCOPED_TRACE(testing::Message() << "list starting with " << list.front());
+        Output output;
+        const unsigned int listShader = Compile(list, &output);
+        ASSERT_NE(listShader, 0u) << output.out << output.err;
+        for (const char* name : list) {
+            EXPECT_EQ(GlShaderMgr::FindShdrInfo(name)->shaderObject, 0u) << name;
+        }
+        const GlShaderMgr::ShdrInfo* first = GlShaderMgr::FindShdrInfo(list.front());
+        if (first->typeIndex == GlShaderMgr::FindShdrInfo("helper")->typeIndex) {
+            continue;  // a code block alone is no shader
+        }
+        const unsigned int alone = Compile({list.front()}, &output);
+        ASSERT_NE(alone, 0u) << output.out << output.err;
+        EXPECT_NE(alone, listShader);
+        EXPECT_EQ(first->shaderObject, alone);
+        GLint length = 0;
+        glGetShaderiv(alone, GL_SHADER_SOURCE_LENGTH, &length);
+        std::string source(static_cast<std::size_t>(length), '\0');
+        GLsizei written = 0;
+        glGetShaderSource(alone, length, &written, &source[0]);
+        source.resize(static_cast<std::size_t>(written));
+        EXPECT_EQ(source, first->sourceText);
+    }
+}
+
 TEST_F(CompileAndLinkTest, CodeBlockNamedTwiceIsCompiledTwice)
 {
     // The helper function defined twice is a redefinition: the driver sees
