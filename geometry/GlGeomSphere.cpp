@@ -100,8 +100,7 @@ void GlGeomSphere::Render()
 {
     assert(vao != 0 && "GlGeomSphere::InitializeAttribLocations must be called before rendering!");
     RenderMeshTriangles(
-        vao, GetNumElements(),
-        [this] { return builtSlices != numSlices || builtStacks != numStacks; },
+        vao, GetNumElements(), [this] { return !IsUpToDate(); },
         [this] { InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc); });
 }
 

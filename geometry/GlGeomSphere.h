@@ -41,6 +41,8 @@ public:
 
     int GetNumSlices() const { return numSlices; }
     int GetNumStacks() const { return numStacks; }
+    // The buffers hold a complete build of the current counts.
+    bool IsUpToDate() const { return builtSlices == numSlices && builtStacks == numStacks; }
     unsigned int GetVao() const { return vao; }
     unsigned int GetVbo() const { return vbo; }
     unsigned int GetEbo() const { return ebo; }

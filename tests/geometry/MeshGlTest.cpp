@@ -1,13 +1,16 @@
-// The meshes' GL objects in the shared hidden test window: what the buffers
+// The meshes' GL objects in the shared hidden test window, one typed test
+// per behaviour for the sphere and the cylinder alike: what the buffers
 // and the vertex array hold after a build, the lazy rebuild under the same
-// names, the build that cannot map its buffer, and what destruction
-// deletes. Draws are counted with a primitives-generated query.
+// names, the build that cannot map its buffer, the buffer sizes, and what
+// destruction deletes. Draws are counted with a primitives-generated query.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GlBufferReadback.h"
@@ -51,11 +54,11 @@ GLuint BuildPositionProgram()
     return program;
 }
 
-GLint BufferParameter(GLuint buffer, GLenum pname)
+GLint IsMapped(GLuint buffer)
 {
     GLint value = 0;
     glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-    glGetBufferParameteriv(GL_COPY_READ_BUFFER, pname, &value);
+    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_MAPPED, &value);
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
     return value;
 }
@@ -141,8 +144,53 @@ void ExpectLayoutRecorded(GLuint vao, GLuint vbo, GLuint ebo, Locations locs)
     glBindVertexArray(0);
 }
 
+// What the typed tests need of each mesh: the counts to build with, the
+// counts a change brings and what follows from them, and the buffer sizes
+// at the smallest and largest counts.
+struct MeshCounts {
+    int slices, stacks, rings;  // rings unused by the sphere
+};
+
+struct BufferSizeCase {
+    MeshCounts counts;
+    Locations locs;
+    int vertexBytes;
+    int elementBytes;
+};
+
+struct SphereTraits {
+    using Mesh = GlGeomSphere;
+    static void SetCounts(Mesh& mesh, MeshCounts c) { mesh.SetResolution(c.slices, c.stacks); }
+    static constexpr MeshCounts kSmall{3, 3, 0};
+    static constexpr MeshCounts kLarger{4, 4, 0};
+    static constexpr MeshCounts kForLayouts{5, 4, 0};
+    static constexpr int kLargerVertices = 17;  // with texture coordinates
+    static constexpr int kLargerElements = 72;
+    static constexpr BufferSizeCase kSizes[2] = {
+        {{3, 3, 0}, kPositionsOnly, 96, 144}, {{255, 255, 0}, kAllAttribs, 65026 * 32, 388620 * 4}};
+};
+
+struct CylinderTraits {
+    using Mesh = GlGeomCylinder;
+    static void SetCounts(Mesh& mesh, MeshCounts c)
+    {
+        mesh.SetResolution(c.slices, c.stacks, c.rings);
+    }
+    static constexpr MeshCounts kSmall{3, 1, 1};
+    static constexpr MeshCounts kLarger{4, 2, 2};
+    static constexpr MeshCounts kForLayouts{5, 3, 2};
+    static constexpr int kLargerVertices = 33;
+    static constexpr int kLargerElements = 120;
+    static constexpr BufferSizeCase kSizes[2] = {
+        {{3, 1, 1}, kAllAttribs, 512, 144},
+        {{255, 255, 255}, kAllAttribs, 195588 * 32, 1168920 * 4}};
+};
+
+template <typename Traits>
 class MeshGl : public GlContextTest {
 protected:
+    using Mesh = typename Traits::Mesh;
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
@@ -157,43 +205,16 @@ protected:
         GlContextTest::TearDown();
     }
 
-    // Each layout in turn on one instance: every call rebuilds in place
-    // under the first call's names.
-    template <typename Mesh>
-    void ExpectEachBuildHoldsTheFill(Mesh& mesh)
+    // The small counts, built with all three attributes.
+    static void BuildSmall(Mesh& mesh)
     {
-        GLuint names[3] = {0, 0, 0};
-        for (Locations locs :
-             {kAllAttribs, kNoTexCoords, kNoNormals, kPositionsOnly, kAllAttribs}) {
-            SCOPED_TRACE(testing::Message()
-                         << "locations " << locs.pos << ", " << locs.normal << ", " << locs.tex);
-            mesh.InitializeAttribLocations(locs.pos, locs.normal, locs.tex);
-            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            ExpectNothingBound();
-            if (names[0] == 0) {
-                names[0] = mesh.GetVao();
-                names[1] = mesh.GetVbo();
-                names[2] = mesh.GetEbo();
-            }
-            EXPECT_EQ(mesh.GetVao(), names[0]);
-            EXPECT_EQ(mesh.GetVbo(), names[1]);
-            EXPECT_EQ(mesh.GetEbo(), names[2]);
-            const MeshData plain =
-                FillOnPlainMemory(mesh, mesh.GetNumVertices(locs.tex != -1), locs);
-            EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == BytesOf(plain.vertices))
-                << "the vertex buffer differs from the fill on plain memory";
-            EXPECT_TRUE(ReadBufferBytes(mesh.GetEbo()) == BytesOf(plain.elements))
-                << "the element buffer differs from the fill on plain memory";
-            ExpectLayoutRecorded(mesh.GetVao(), mesh.GetVbo(), mesh.GetEbo(), locs);
-            EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }),
-                      static_cast<GLuint>(mesh.GetNumElements() / 3));
-            ExpectNothingBound();
-        }
+        Traits::SetCounts(mesh, Traits::kSmall);
+        mesh.InitializeAttribLocations(kAllAttribs.pos, kAllAttribs.normal, kAllAttribs.tex);
     }
 
     // Makes the mesh's vertex buffer immutable and unwritable, as a buffer
     // that the driver cannot map; returns what it holds.
-    std::vector<unsigned char> MakeVertexBufferUnwritable(GLuint vbo)
+    static std::vector<unsigned char> MakeVertexBufferUnwritable(GLuint vbo)
     {
         const std::vector<unsigned char> pattern(static_cast<size_t>(BufferSize(vbo)), 0xa5);
         glBindBuffer(GL_COPY_WRITE_BUFFER, vbo);
@@ -205,154 +226,130 @@ protected:
     }
 
     // A Render whose build cannot map the vertex buffer: nothing written,
-    // nothing drawn, nothing left mapped or bound, and the error waits for
-    // the next check.
-    template <typename Mesh>
-    void ExpectFailedBuildDrawsNothing(Mesh& mesh, const std::vector<unsigned char>& held)
+    // nothing drawn, nothing left mapped or bound, the mesh still stale,
+    // and the error waits for the next check.
+    static void ExpectFailedBuildDrawsNothing(Mesh& mesh, const std::vector<unsigned char>& held)
     {
         EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), 0u) << "drew from undefined data";
         EXPECT_NE(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no error to report";
         DrainGlErrors();
+        EXPECT_FALSE(mesh.IsUpToDate());
         EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == held) << "the unwritable buffer was changed";
-        EXPECT_EQ(BufferParameter(mesh.GetVbo(), GL_BUFFER_MAPPED), GL_FALSE);
-        EXPECT_EQ(BufferParameter(mesh.GetEbo(), GL_BUFFER_MAPPED), GL_FALSE)
-            << "the element buffer was left mapped";
+        EXPECT_EQ(IsMapped(mesh.GetVbo()), GL_FALSE);
+        EXPECT_EQ(IsMapped(mesh.GetEbo()), GL_FALSE) << "the element buffer was left mapped";
         ExpectNothingBound();
     }
 
     GLuint program = 0;
 };
 
-TEST_F(MeshGl, SphereBuffersHoldTheFillAndTheVertexArrayTheLayout)
+class MeshTypeNames {
+public:
+    template <typename T>
+    static std::string GetName(int)
+    {
+        return std::is_same<T, SphereTraits>::value ? "Sphere" : "Cylinder";
+    }
+};
+using MeshTypes = testing::Types<SphereTraits, CylinderTraits>;
+TYPED_TEST_SUITE(MeshGl, MeshTypes, MeshTypeNames);
+
+// Each layout in turn on one instance: every call rebuilds in place under
+// the first call's names.
+TYPED_TEST(MeshGl, BuffersHoldTheFillAndTheVertexArrayTheLayout)
 {
-    GlGeomSphere sphere(5, 4);
-    ExpectEachBuildHoldsTheFill(sphere);
+    typename TypeParam::Mesh mesh;
+    TypeParam::SetCounts(mesh, TypeParam::kForLayouts);
+    GLuint names[3] = {0, 0, 0};
+    for (Locations locs : {kAllAttribs, kNoTexCoords, kNoNormals, kPositionsOnly, kAllAttribs}) {
+        SCOPED_TRACE(testing::Message()
+                     << "locations " << locs.pos << ", " << locs.normal << ", " << locs.tex);
+        mesh.InitializeAttribLocations(locs.pos, locs.normal, locs.tex);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(mesh.IsUpToDate());
+        ExpectNothingBound();
+        if (names[0] == 0) {
+            names[0] = mesh.GetVao();
+            names[1] = mesh.GetVbo();
+            names[2] = mesh.GetEbo();
+        }
+        EXPECT_EQ(mesh.GetVao(), names[0]);
+        EXPECT_EQ(mesh.GetVbo(), names[1]);
+        EXPECT_EQ(mesh.GetEbo(), names[2]);
+        const MeshData plain = FillOnPlainMemory(mesh, mesh.GetNumVertices(locs.tex != -1), locs);
+        EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == BytesOf(plain.vertices))
+            << "the vertex buffer differs from the fill on plain memory";
+        EXPECT_TRUE(ReadBufferBytes(mesh.GetEbo()) == BytesOf(plain.elements))
+            << "the element buffer differs from the fill on plain memory";
+        ExpectLayoutRecorded(mesh.GetVao(), mesh.GetVbo(), mesh.GetEbo(), locs);
+        EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }),
+                  static_cast<GLuint>(mesh.GetNumElements() / 3));
+        ExpectNothingBound();
+    }
 }
 
-TEST_F(MeshGl, CylinderBuffersHoldTheFillAndTheVertexArrayTheLayout)
+TYPED_TEST(MeshGl, BufferSizesAtTheSmallestAndLargestResolutions)
 {
-    GlGeomCylinder cylinder(1, 1, 1);
-    cylinder.SetResolution(5, 3, 2);
-    ExpectEachBuildHoldsTheFill(cylinder);
-    EXPECT_TRUE(cylinder.IsUpToDate());
-}
-
-TEST_F(MeshGl, BufferSizesAtTheSmallestAndLargestResolutions)
-{
-    GlGeomSphere sphere(3, 3);
-    sphere.InitializeAttribLocations(0, -1, -1);
-    EXPECT_EQ(BufferSize(sphere.GetVbo()), 96);
-    sphere.SetResolution(255, 255);
-    sphere.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferSize(sphere.GetVbo()), 65026 * 32);
-    EXPECT_EQ(BufferSize(sphere.GetEbo()), 388620 * 4);
-
-    GlGeomCylinder cylinder(1, 1, 1);
-    cylinder.SetResolution(3, 1, 1);
-    cylinder.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 512);
-    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 144);
-    cylinder.SetResolution(255, 255, 255);
-    cylinder.InitializeAttribLocations(0, 1, 2);
-    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 195588 * 32);
-    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 1168920 * 4);
+    for (const BufferSizeCase& c : TypeParam::kSizes) {
+        SCOPED_TRACE(testing::Message() << c.counts.slices << " slices");
+        typename TypeParam::Mesh mesh;
+        TypeParam::SetCounts(mesh, c.counts);
+        mesh.InitializeAttribLocations(c.locs.pos, c.locs.normal, c.locs.tex);
+        EXPECT_EQ(BufferSize(mesh.GetVbo()), c.vertexBytes);
+        EXPECT_EQ(BufferSize(mesh.GetEbo()), c.elementBytes);
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(MeshGl, SphereRebuildsOnceAfterANewResolution)
+TYPED_TEST(MeshGl, RebuildsOnceAfterANewResolution)
 {
-    GlGeomSphere sphere(3, 3);
-    sphere.InitializeAttribLocations(0, 1, 2);
-    const GLuint names[3] = {sphere.GetVao(), sphere.GetVbo(), sphere.GetEbo()};
-    PlantMarker(sphere.GetVbo());
+    typename TypeParam::Mesh mesh;
+    TestFixture::BuildSmall(mesh);
+    const GLuint names[3] = {mesh.GetVao(), mesh.GetVbo(), mesh.GetEbo()};
+    PlantMarker(mesh.GetVbo());
 
-    sphere.SetResolution(4, 4);
-    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
-    EXPECT_FALSE(MarkerSurvived(sphere.GetVbo())) << "Render did not rebuild";
-    EXPECT_EQ(sphere.GetVao(), names[0]);
-    EXPECT_EQ(sphere.GetVbo(), names[1]);
-    EXPECT_EQ(sphere.GetEbo(), names[2]);
-    EXPECT_EQ(BufferSize(sphere.GetVbo()), 17 * 32);
-    EXPECT_EQ(BufferSize(sphere.GetEbo()), 72 * 4);
-    EXPECT_TRUE(ReadBufferBytes(sphere.GetVbo()) ==
-                BytesOf(FillOnPlainMemory(sphere, 17, kAllAttribs).vertices));
+    TypeParam::SetCounts(mesh, TypeParam::kLarger);
+    EXPECT_FALSE(mesh.IsUpToDate());
+    const GLuint triangles = static_cast<GLuint>(TypeParam::kLargerElements / 3);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), triangles);
+    EXPECT_TRUE(mesh.IsUpToDate());
+    EXPECT_FALSE(MarkerSurvived(mesh.GetVbo())) << "Render did not rebuild";
+    EXPECT_EQ(mesh.GetVao(), names[0]);
+    EXPECT_EQ(mesh.GetVbo(), names[1]);
+    EXPECT_EQ(mesh.GetEbo(), names[2]);
+    EXPECT_EQ(BufferSize(mesh.GetVbo()), TypeParam::kLargerVertices * 32);
+    EXPECT_EQ(BufferSize(mesh.GetEbo()), TypeParam::kLargerElements * 4);
+    const MeshData plain = FillOnPlainMemory(mesh, TypeParam::kLargerVertices, kAllAttribs);
+    EXPECT_TRUE(ReadBufferBytes(mesh.GetVbo()) == BytesOf(plain.vertices));
+    EXPECT_TRUE(ReadBufferBytes(mesh.GetEbo()) == BytesOf(plain.elements));
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
 
-    PlantMarker(sphere.GetVbo());
-    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
-    EXPECT_TRUE(MarkerSurvived(sphere.GetVbo())) << "a second Render rebuilt";
-    sphere.SetResolution(4, 4);
-    EXPECT_EQ(PrimitivesGeneratedBy([&] { sphere.Render(); }), 24u);
-    EXPECT_TRUE(MarkerSurvived(sphere.GetVbo())) << "the same counts caused a rebuild";
-    EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(MeshGl, CylinderRebuildsOnceAfterANewResolution)
-{
-    GlGeomCylinder cylinder(1, 1, 1);
-    cylinder.SetResolution(3, 1, 1);
-    cylinder.InitializeAttribLocations(0, 1, 2);
-    const GLuint names[3] = {cylinder.GetVao(), cylinder.GetVbo(), cylinder.GetEbo()};
-    EXPECT_TRUE(cylinder.IsUpToDate());
-    cylinder.SetResolution(3, 1, 1);
-    EXPECT_TRUE(cylinder.IsUpToDate()) << "the current counts marked the buffers stale";
-    // Compared before clamping: 0, 0, 0 differ from 3, 1, 1 though they clamp to them.
-    cylinder.SetResolution(0, 0, 0);
-    EXPECT_FALSE(cylinder.IsUpToDate());
-    EXPECT_EQ(cylinder.GetNumSlices(), 3);
-
-    cylinder.SetResolution(4, 2, 2);
-    PlantMarker(cylinder.GetVbo());
-    EXPECT_EQ(PrimitivesGeneratedBy([&] { cylinder.Render(); }), 40u);
-    EXPECT_TRUE(cylinder.IsUpToDate());
-    EXPECT_FALSE(MarkerSurvived(cylinder.GetVbo())) << "Render did not rebuild";
-    EXPECT_EQ(cylinder.GetVao(), names[0]);
-    EXPECT_EQ(cylinder.GetVbo(), names[1]);
-    EXPECT_EQ(cylinder.GetEbo(), names[2]);
-    EXPECT_EQ(BufferSize(cylinder.GetVbo()), 33 * 32);
-    EXPECT_EQ(BufferSize(cylinder.GetEbo()), 120 * 4);
-    EXPECT_TRUE(ReadBufferBytes(cylinder.GetEbo()) ==
-                BytesOf(FillOnPlainMemory(cylinder, 33, kAllAttribs).elements));
-
-    PlantMarker(cylinder.GetVbo());
-    EXPECT_EQ(PrimitivesGeneratedBy([&] { cylinder.Render(); }), 40u);
-    EXPECT_TRUE(MarkerSurvived(cylinder.GetVbo())) << "a second Render rebuilt";
+    PlantMarker(mesh.GetVbo());
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), triangles);
+    EXPECT_TRUE(MarkerSurvived(mesh.GetVbo())) << "a second Render rebuilt";
+    TypeParam::SetCounts(mesh, TypeParam::kLarger);
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { mesh.Render(); }), triangles);
+    EXPECT_TRUE(MarkerSurvived(mesh.GetVbo())) << "the same counts caused a rebuild";
     EXPECT_EQ(Integer(GL_VERTEX_ARRAY_BINDING), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(MeshGl, SphereThatCannotMapItsBufferStaysStaleAndDrawsNothing)
+TYPED_TEST(MeshGl, ThatCannotMapItsBufferStaysStaleAndDrawsNothing)
 {
     if (glBufferStorage == nullptr) {
         GTEST_SKIP() << "no immutable buffer storage in this driver";
     }
-    GlGeomSphere sphere(3, 3);
-    sphere.InitializeAttribLocations(0, 1, 2);
-    const std::vector<unsigned char> held = MakeVertexBufferUnwritable(sphere.GetVbo());
-    sphere.SetResolution(4, 4);
-    ExpectFailedBuildDrawsNothing(sphere, held);
+    typename TypeParam::Mesh mesh;
+    TestFixture::BuildSmall(mesh);
+    const std::vector<unsigned char> held = TestFixture::MakeVertexBufferUnwritable(mesh.GetVbo());
+    TypeParam::SetCounts(mesh, TypeParam::kLarger);
+    TestFixture::ExpectFailedBuildDrawsNothing(mesh, held);
     // Still marked for rebuild: the next Render tries again and fails again.
-    ExpectFailedBuildDrawsNothing(sphere, held);
-    // The counts the buffers last held do not make the undefined storage drawable.
-    sphere.SetResolution(3, 3);
-    ExpectFailedBuildDrawsNothing(sphere, held);
-}
-
-TEST_F(MeshGl, CylinderThatCannotMapItsBufferStaysStaleAndDrawsNothing)
-{
-    if (glBufferStorage == nullptr) {
-        GTEST_SKIP() << "no immutable buffer storage in this driver";
-    }
-    GlGeomCylinder cylinder(1, 1, 1);
-    cylinder.SetResolution(3, 1, 1);
-    cylinder.InitializeAttribLocations(0, 1, 2);
-    const std::vector<unsigned char> held = MakeVertexBufferUnwritable(cylinder.GetVbo());
-    cylinder.SetResolution(4, 2, 2);
-    ExpectFailedBuildDrawsNothing(cylinder, held);
-    EXPECT_FALSE(cylinder.IsUpToDate());
-    ExpectFailedBuildDrawsNothing(cylinder, held);
-    EXPECT_FALSE(cylinder.IsUpToDate());
+    TestFixture::ExpectFailedBuildDrawsNothing(mesh, held);
+    // The counts the buffers last held do not make the undefined storage
+    // drawable.
+    TypeParam::SetCounts(mesh, TypeParam::kSmall);
+    TestFixture::ExpectFailedBuildDrawsNothing(mesh, held);
 }
 
 void ExpectObjectsExist(const GLuint (&names)[3], bool exist)
@@ -362,41 +359,49 @@ void ExpectObjectsExist(const GLuint (&names)[3], bool exist)
     EXPECT_EQ(glIsBuffer(names[2]) == GL_TRUE, exist);
 }
 
-TEST_F(MeshGl, DestructionDeletesTheObjectsUnlessTheyWereForgotten)
+TYPED_TEST(MeshGl, DestructionDeletesTheObjectsUnlessTheyWereForgotten)
 {
-    GLuint sphereNames[3];
-    GLuint cylinderNames[3];
-    {
-        GlGeomSphere sphere(3, 3);
-        sphere.InitializeAttribLocations(0, 1, 2);
-        GlGeomCylinder cylinder(3, 1, 1);
-        cylinder.InitializeAttribLocations(0, 1, 2);
-        sphereNames[0] = sphere.GetVao(), sphereNames[1] = sphere.GetVbo();
-        sphereNames[2] = sphere.GetEbo();
-        cylinderNames[0] = cylinder.GetVao(), cylinderNames[1] = cylinder.GetVbo();
-        cylinderNames[2] = cylinder.GetEbo();
+    for (bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "forgotten" : "destroyed");
+        GLuint names[3];
+        {
+            typename TypeParam::Mesh mesh;
+            TestFixture::BuildSmall(mesh);
+            names[0] = mesh.GetVao();
+            names[1] = mesh.GetVbo();
+            names[2] = mesh.GetEbo();
+            if (forget) {
+                mesh.ForgetGlObjects();
+            }
+        }
+        // Forgotten objects are left to the context's end.
+        ExpectObjectsExist(names, forget);
+        if (forget) {
+            glDeleteVertexArrays(1, &names[0]);
+            glDeleteBuffers(2, &names[1]);
+        }
     }
-    ExpectObjectsExist(sphereNames, false);
-    ExpectObjectsExist(cylinderNames, false);
-    {
-        GlGeomSphere sphere(3, 3);
-        sphere.InitializeAttribLocations(0, 1, 2);
-        GlGeomCylinder cylinder(3, 1, 1);
-        cylinder.InitializeAttribLocations(0, 1, 2);
-        sphereNames[0] = sphere.GetVao(), sphereNames[1] = sphere.GetVbo();
-        sphereNames[2] = sphere.GetEbo();
-        cylinderNames[0] = cylinder.GetVao(), cylinderNames[1] = cylinder.GetVbo();
-        cylinderNames[2] = cylinder.GetEbo();
-        sphere.ForgetGlObjects();
-        cylinder.ForgetGlObjects();
-    }
-    // The forgotten objects were left to the context's end.
-    ExpectObjectsExist(sphereNames, true);
-    ExpectObjectsExist(cylinderNames, true);
-    glDeleteVertexArrays(1, &sphereNames[0]);
-    glDeleteBuffers(2, &sphereNames[1]);
-    glDeleteVertexArrays(1, &cylinderNames[0]);
-    glDeleteBuffers(2, &cylinderNames[1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The cylinder alone marks its buffers stale with a flag, which any
+// SetResolution whose counts as passed differ sets, even when they clamp
+// to the current ones.
+using CylinderGl = MeshGl<CylinderTraits>;
+
+TEST_F(CylinderGl, SetResolutionComparesTheCountsAsPassed)
+{
+    GlGeomCylinder cylinder(1, 1, 1);
+    BuildSmall(cylinder);
+    EXPECT_TRUE(cylinder.IsUpToDate());
+    cylinder.SetResolution(3, 1, 1);
+    EXPECT_TRUE(cylinder.IsUpToDate()) << "the current counts marked the buffers stale";
+    cylinder.SetResolution(0, 0, 0);
+    EXPECT_FALSE(cylinder.IsUpToDate());
+    EXPECT_EQ(cylinder.GetNumSlices(), 3);
+    PlantMarker(cylinder.GetVbo());
+    EXPECT_EQ(PrimitivesGeneratedBy([&] { cylinder.Render(); }), 12u);
+    EXPECT_FALSE(MarkerSurvived(cylinder.GetVbo())) << "Render did not rebuild";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
