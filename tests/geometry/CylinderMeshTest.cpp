@@ -13,15 +13,6 @@
 
 namespace {
 
-constexpr float kTol = 1e-6f;
-
-void ExpectNear3(Vec3f actual, Vec3f expected, const char* what, int vertex)
-{
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what << " x of vertex " << vertex;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what << " y of vertex " << vertex;
-    EXPECT_NEAR(actual.z, expected.z, kTol) << what << " z of vertex " << vertex;
-}
-
 std::vector<unsigned int> Range(const std::vector<unsigned int>& v, size_t from, size_t count)
 {
     return std::vector<unsigned int>(v.begin() + from, v.begin() + from + count);
@@ -59,8 +50,8 @@ TEST(CylinderMesh, ThreeByOneByOneWithAllAttributes)
     for (const Case& c : cases) {
         ExpectNear3(data.Position(c.vertex), c.position, "position", c.vertex);
         ExpectNear3(data.Normal(c.vertex), c.normal, "normal", c.vertex);
-        EXPECT_NEAR(data.TexS(c.vertex), c.s, kTol) << "s of vertex " << c.vertex;
-        EXPECT_NEAR(data.TexT(c.vertex), c.t, kTol) << "t of vertex " << c.vertex;
+        EXPECT_NEAR(data.TexS(c.vertex), c.s, kListedTolerance) << "s of vertex " << c.vertex;
+        EXPECT_NEAR(data.TexT(c.vertex), c.t, kListedTolerance) << "t of vertex " << c.vertex;
     }
 }
 
@@ -86,39 +77,11 @@ TEST(CylinderMesh, ThreeByTwoByTwoGroupStarts)
               (std::vector<unsigned int>{17, 15, 14, 17, 18, 15, 18, 16, 15, 18, 19, 16}));
 }
 
-// Leaving attributes out changes the stride only: what is written is the
-// same as in the full layout.
 TEST(CylinderMesh, EveryLayoutWritesTheSameValues)
 {
-    const MeshData full = FillCylinder(5, 3, 2, kAllAttribs);
-    const MeshData noTex = FillCylinder(5, 3, 2, kNoTexCoords);
     EXPECT_EQ(FillCylinder(3, 1, 1, kPositionsOnly).vertices.size() * 4, 14u * 12u);
-    for (Locations locs : {kNoTexCoords, kNoNormals, kPositionsOnly}) {
-        const MeshData data = FillCylinder(5, 3, 2, locs);
-        const MeshData& same = locs.tex != -1 ? full : noTex;
-        ASSERT_EQ(data.numVertices, same.numVertices);
-        EXPECT_EQ(data.elements, same.elements);
-        for (int k = 0; k < data.numVertices; k++) {
-            EXPECT_EQ(std::memcmp(data.Vertex(k), same.Vertex(k), 12), 0) << "vertex " << k;
-            if (locs.tex != -1) {
-                EXPECT_EQ(data.TexS(k), full.TexS(k));
-                EXPECT_EQ(data.TexT(k), full.TexT(k));
-            }
-        }
-    }
-    for (int k = 0; k < noTex.numVertices; k++) {
-        EXPECT_EQ(std::memcmp(noTex.Vertex(k), full.Vertex(k), 24), 0) << "vertex " << k;
-    }
-}
-
-float SinOf(float a)
-{
-    return static_cast<float>(std::sin(static_cast<double>(a)));
-}
-
-float CosOf(float a)
-{
-    return static_cast<float>(std::cos(static_cast<double>(a)));
+    ExpectEveryLayoutWritesTheSameValues(
+        [](Locations locs) { return FillCylinder(5, 3, 2, locs); });
 }
 
 void ExpectVertexBits(const MeshData& data, int k, const float (&expected)[8], const char* where)

@@ -1,13 +1,15 @@
 // Filling a sphere or cylinder into plain memory for the geometry tests:
 // the interleaved layout chosen by attribute locations, the vertex counts
 // of the mesh's numbering, and guard words that show a write past the end
-// or a slot left unwritten.
+// or a slot left unwritten; and the checks both meshes' tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "GlGeomCylinder.h"
@@ -132,4 +134,56 @@ inline MeshData FillCylinder(int S, int T, int R, Locations locs)
     GlGeomCylinder cylinder(1, 1, 1);
     cylinder.SetResolution(S, T, R);
     return FillOnPlainMemory(cylinder, CylinderVertexCount(S, T, R, locs.tex != -1), locs);
+}
+
+// Sine and cosine as the formulas take them: of the single-precision
+// angle, in double, rounded back.
+inline float SinOf(float a)
+{
+    return static_cast<float>(std::sin(static_cast<double>(a)));
+}
+
+inline float CosOf(float a)
+{
+    return static_cast<float>(std::cos(static_cast<double>(a)));
+}
+
+// The listed values are given to seven significant digits.
+constexpr float kListedTolerance = 1e-6f;
+
+inline void ExpectNear3(Vec3f actual, Vec3f expected, const char* what, int vertex)
+{
+    EXPECT_NEAR(actual.x, expected.x, kListedTolerance) << what << " x of vertex " << vertex;
+    EXPECT_NEAR(actual.y, expected.y, kListedTolerance) << what << " y of vertex " << vertex;
+    EXPECT_NEAR(actual.z, expected.z, kListedTolerance) << what << " z of vertex " << vertex;
+}
+
+// Leaving attributes out changes the stride only: every layout writes the
+// values of the full layout (of the layout without texture coordinates
+// where those are absent, since their numbering has no seam copy), and
+// the same elements.
+inline void ExpectEveryLayoutWritesTheSameValues(const std::function<MeshData(Locations)>& fill)
+{
+    const MeshData full = fill(kAllAttribs);
+    const MeshData noTex = fill(kNoTexCoords);
+    for (Locations locs : {kNoTexCoords, kNoNormals, kPositionsOnly}) {
+        SCOPED_TRACE(testing::Message()
+                     << "locations " << locs.pos << ", " << locs.normal << ", " << locs.tex);
+        const MeshData data = fill(locs);
+        const MeshData& same = locs.tex != -1 ? full : noTex;
+        ASSERT_EQ(data.numVertices, same.numVertices);
+        EXPECT_EQ(data.elements, same.elements);
+        for (int k = 0; k < data.numVertices; k++) {
+            EXPECT_EQ(std::memcmp(data.Vertex(k), same.Vertex(k), 12), 0) << "vertex " << k;
+            if (locs.tex != -1) {
+                EXPECT_EQ(data.TexS(k), full.TexS(k));
+                EXPECT_EQ(data.TexT(k), full.TexT(k));
+            }
+        }
+    }
+    // Without the seam copy the vertices of slices 0 to S-1 are those of
+    // the full layout.
+    for (int k = 0; k < noTex.numVertices; k++) {
+        EXPECT_EQ(std::memcmp(noTex.Vertex(k), full.Vertex(k), 24), 0) << "vertex " << k;
+    }
 }

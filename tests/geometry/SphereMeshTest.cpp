@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr float kTol = 1e-6f;
-
-void ExpectNear3(Vec3f actual, Vec3f expected, const char* what, int vertex)
-{
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what << " x of vertex " << vertex;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what << " y of vertex " << vertex;
-    EXPECT_NEAR(actual.z, expected.z, kTol) << what << " z of vertex " << vertex;
-}
-
 TEST(SphereMesh, ThreeByThreeWithAllAttributes)
 {
     const MeshData data = FillSphere(3, 3, kAllAttribs);
@@ -47,8 +38,8 @@ TEST(SphereMesh, ThreeByThreeWithAllAttributes)
     for (const Case& c : cases) {
         ExpectNear3(data.Position(c.vertex), c.position, "position", c.vertex);
         ExpectNear3(data.Normal(c.vertex), c.position, "normal", c.vertex);
-        EXPECT_NEAR(data.TexS(c.vertex), c.s, kTol) << "s of vertex " << c.vertex;
-        EXPECT_NEAR(data.TexT(c.vertex), c.t, kTol) << "t of vertex " << c.vertex;
+        EXPECT_NEAR(data.TexS(c.vertex), c.s, kListedTolerance) << "s of vertex " << c.vertex;
+        EXPECT_NEAR(data.TexT(c.vertex), c.t, kListedTolerance) << "t of vertex " << c.vertex;
     }
 }
 
@@ -62,41 +53,10 @@ TEST(SphereMesh, WithoutTexCoordsTheLastBandWrapsToSliceZero)
     EXPECT_EQ(std::vector<unsigned int>(data.elements.begin() + 24, data.elements.end()), lastBand);
 }
 
-// Leaving attributes out changes the stride only: what is written is the
-// same as in the full layout.
 TEST(SphereMesh, EveryLayoutWritesTheSameValues)
 {
-    const MeshData full = FillSphere(7, 5, kAllAttribs);
-    const MeshData noTex = FillSphere(7, 5, kNoTexCoords);
     EXPECT_EQ(FillSphere(3, 3, kPositionsOnly).vertices.size() * 4, 96u);
-    for (Locations locs : {kNoTexCoords, kNoNormals, kPositionsOnly}) {
-        const MeshData data = FillSphere(7, 5, locs);
-        const MeshData& same = locs.tex != -1 ? full : noTex;
-        ASSERT_EQ(data.numVertices, same.numVertices);
-        EXPECT_EQ(data.elements, same.elements);
-        for (int k = 0; k < data.numVertices; k++) {
-            EXPECT_EQ(std::memcmp(data.Vertex(k), same.Vertex(k), 12), 0) << "vertex " << k;
-            if (locs.tex != -1) {
-                EXPECT_EQ(data.TexS(k), full.TexS(k));
-                EXPECT_EQ(data.TexT(k), full.TexT(k));
-            }
-        }
-    }
-    // Without the seam copy the vertices of slices 0 to S-1 are those of the
-    // full layout.
-    for (int k = 0; k < noTex.numVertices; k++) {
-        EXPECT_EQ(std::memcmp(noTex.Vertex(k), full.Vertex(k), 24), 0) << "vertex " << k;
-    }
-}
-
-float SinOf(float a)
-{
-    return static_cast<float>(std::sin(static_cast<double>(a)));
-}
-
-float CosOf(float a)
-{
-    return static_cast<float>(std::cos(static_cast<double>(a)));
+    ExpectEveryLayoutWritesTheSameValues([](Locations locs) { return FillSphere(7, 5, locs); });
 }
 
 // Every float is the formula's, bit for bit: single-precision steps, sine
