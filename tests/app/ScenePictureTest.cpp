@@ -294,7 +294,8 @@ TEST_F(AnimatedObjectsPictureTest, CylindersCrossInAnXTiltedThirtyDegreesEitherS
         SCOPED_TRACE(c.name);
         // Every point of the axis lies inside the solid, so its image lies
         // inside the cylinder's footprint.
-        for (double t = -0.95 * kCylinderHalfLength; t <= 0.95 * kCylinderHalfLength; t += 0.1) {
+        for (int step = -19; step <= 19; step++) {
+            const double t = 0.05 * step * kCylinderHalfLength;  // to 0.95 of it either way
             Pixel pixel{};
             ASSERT_TRUE(PixelAt(picture, Project(Along(c.centre, c.axis, t)), &pixel));
             EXPECT_TRUE(IsCylinderColour(pixel))
