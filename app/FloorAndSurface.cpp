@@ -18,9 +18,6 @@ unsigned int sceneEbo[2] = {0, 0};
 
 namespace {
 
-constexpr int kFloor = 0;
-constexpr int kSurface = 1;
-
 // The resolution each mesh's buffers were last built for; 0 before the
 // first build, when nothing is drawn.
 int builtResolution[2] = {0, 0};
@@ -54,7 +51,7 @@ void BuildMesh(int mesh, int n, std::size_t vertexFloats, std::size_t elementCou
     builtResolution[mesh] = n;
 }
 
-void DrawStrips(int n, int stripLength, std::size_t (*stripStart)(int n, int strip))
+void DrawStrips(int n, int stripLength, std::size_t (*stripStart)(int, int))
 {
     for (int i = 0; i < n; i++) {
         const std::uintptr_t offset = stripStart(n, i) * sizeof(unsigned int);
@@ -73,15 +70,15 @@ void InitFloorAndSurfaceArrays()
 
     // The floor feeds positions only; its normal is a constant attribute
     // set by the frame loop.
-    glBindVertexArray(sceneVao[kFloor]);
-    glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kFloor]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kFloor]);
+    glBindVertexArray(sceneVao[kFloorMesh]);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kFloorMesh]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kFloorMesh]);
     glVertexAttribPointer(phPositionLocation, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glEnableVertexAttribArray(phPositionLocation);
 
-    glBindVertexArray(sceneVao[kSurface]);
-    glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kSurface]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kSurface]);
+    glBindVertexArray(sceneVao[kSurfaceMesh]);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[kSurfaceMesh]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[kSurfaceMesh]);
     glVertexAttribPointer(phPositionLocation, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(phPositionLocation);
     glVertexAttribPointer(phNormalLocation, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
@@ -92,25 +89,25 @@ void InitFloorAndSurfaceArrays()
 void BuildFloorMesh()
 {
     const int n = meshResolution;
-    BuildMesh(kFloor, n, FloorVertexFloatCount(n), FloorElementCount(n), FillFloorVertices,
+    BuildMesh(kFloorMesh, n, FloorVertexFloatCount(n), FloorElementCount(n), FillFloorVertices,
               FillFloorElements);
 }
 
 void BuildSurfaceMesh()
 {
     const int n = meshResolution;
-    BuildMesh(kSurface, n, SurfaceVertexFloatCount(n), SurfaceElementCount(n), FillSurfaceVertices,
-              FillSurfaceElements);
+    BuildMesh(kSurfaceMesh, n, SurfaceVertexFloatCount(n), SurfaceElementCount(n),
+              FillSurfaceVertices, FillSurfaceElements);
 }
 
 void DrawFloorStrips()
 {
-    const int n = builtResolution[kFloor];
+    const int n = builtResolution[kFloorMesh];
     DrawStrips(n, FloorStripLength(n), FloorStripStart);
 }
 
 void DrawSurfaceStrips()
 {
-    const int n = builtResolution[kSurface];
+    const int n = builtResolution[kSurfaceMesh];
     DrawStrips(n, SurfaceStripLength(n), SurfaceStripStart);
 }

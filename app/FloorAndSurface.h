@@ -7,6 +7,10 @@
 
 #include "FloorAndSurfaceFill.h"
 
+// Which element of the arrays of GL names belongs to which mesh.
+constexpr int kFloorMesh = 0;
+constexpr int kSurfaceMesh = 1;
+
 extern unsigned int sceneVao[2];
 extern unsigned int sceneVbo[2];
 extern unsigned int sceneEbo[2];

@@ -149,7 +149,7 @@ void ApplyMeshResolution()
 
 void DrawFloor()
 {
-    glBindVertexArray(sceneVao[0]);
+    glBindVertexArray(sceneVao[kFloorMesh]);
     // The floor's vertex array has no normals: the constant one is up.
     glVertexAttrib3f(phNormalLocation, 0.0f, 1.0f, 0.0f);
     floorMaterial.Upload();
@@ -159,7 +159,7 @@ void DrawFloor()
 
 void DrawWavySurface()
 {
-    glBindVertexArray(sceneVao[1]);
+    glBindVertexArray(sceneVao[kSurfaceMesh]);
     Mat4d modelview = viewMatrix;
     modelview.Translate(2.5, 0.65, 2.5);
     modelview.Scale(0.4, 0.5, 0.4);
