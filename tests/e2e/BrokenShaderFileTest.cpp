@@ -87,32 +87,31 @@ class BrokenShaderFileTest : public GlContextTest,
 protected:
     // Waits for the output to grow twice and returns the time between the
     // two, the pace at which this machine's frames fill a buffer.
-    double ExpectOutputGrows(DemoProcess& demo, const char* phase)
+    static double ExpectOutputGrows(DemoProcess& demo, const char* phase)
     {
-        double firstGrowth = 0.0;
-        for (int growth = 0; growth < 2; growth++) {
-            const std::size_t before = demo.Stdout().size();
-            const Clock::time_point start = Clock::now();
-            while (demo.Stdout().size() == before && SecondsSince(start) < kWaitSeconds &&
-                   demo.IsRunning()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            EXPECT_GT(demo.Stdout().size(), before)
-                << phase << ": drawing with no program printed no per-frame lines";
-            if (growth == 0) {
-                firstGrowth = SecondsSince(start);
-            } else {
-                return SecondsSince(start);
-            }
+        ExpectOutputGrowsOnce(demo, phase);
+        const Clock::time_point first = Clock::now();
+        ExpectOutputGrowsOnce(demo, phase);
+        return SecondsSince(first);
+    }
+
+    static void ExpectOutputGrowsOnce(DemoProcess& demo, const char* phase)
+    {
+        const std::size_t before = demo.Stdout().size();
+        const Clock::time_point start = Clock::now();
+        while (demo.Stdout().size() == before && SecondsSince(start) < kWaitSeconds &&
+               demo.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return firstGrowth;
+        EXPECT_GT(demo.Stdout().size(), before)
+            << phase << ": drawing with no program printed no per-frame lines";
     }
 
     // Waits until the output has stayed the same for `quietSeconds`. A key
     // that ends the per-frame lines may reach the frame loop only after a
     // buffer of earlier lines has been written, so the output may still
     // grow for a while; but it must come to rest.
-    void ExpectOutputComesToRest(DemoProcess& demo, double quietSeconds, const char* phase)
+    static void ExpectOutputComesToRest(DemoProcess& demo, double quietSeconds, const char* phase)
     {
         const Clock::time_point start = Clock::now();
         std::size_t size = demo.Stdout().size();
