@@ -71,10 +71,9 @@ void GlGeomCylinder::InitializeAttribLocations(int posLocation, int normalLocati
     posLoc = posLocation;
     normalLoc = normalLocation;
     texcoordsLoc = texcoordsLocation;
-    // The buffers get new storage now: until the fill completes they hold
-    // no build. When a buffer cannot be mapped the cylinder stays out of
-    // date, so the next Render tries again.
-    upToDate = false;
+    // The buffers get new storage now: they hold a build only when the
+    // whole fill went in. When a buffer cannot be mapped the cylinder stays
+    // out of date, so the next Render tries again.
     upToDate =
         BuildMeshBuffers(vao, vbo, ebo, previousLocs, posLoc, normalLoc, texcoordsLoc,
                          GetNumVertices(texcoordsLoc != -1), GetNumElements(),
