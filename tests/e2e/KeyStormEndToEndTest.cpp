@@ -81,7 +81,10 @@ TEST_F(KeyStormEndToEndTest, ThousandsOfKeysLeaveItResponsiveAndFreeOfGlErrors)
     ASSERT_TRUE(demo.Start(dir.Path()));
     const std::string windowId = demo.WaitForWindow();
     ASSERT_FALSE(windowId.empty()) << demo.Stdout() << demo.Stderr();
-    demo.Settle();
+    // The start picture: outlines at mesh resolution 4.
+    RgbImage start;
+    ASSERT_TRUE(demo.WaitForPicture(start, [](const RgbImage& shot) { return CountLit(shot) > 0; }))
+        << "nothing drawn";
     KeyStorm storm(windowId);
     ASSERT_TRUE(storm.Focus());
 
@@ -104,14 +107,18 @@ TEST_F(KeyStormEndToEndTest, ThousandsOfKeysLeaveItResponsiveAndFreeOfGlErrors)
     // Forty rounds toggled every flag an even number of times and left the
     // mesh resolution at 4, so the scene is drawn as outlines again: at the
     // limit of 80 the floor and surface have far more lines than at 3.
+    // Each picture is waited for: a loaded machine may take a while to
+    // work through the queued keys and rebuilds.
     ASSERT_TRUE(storm.Type(Repeated("shift+m", 90), 2));
-    demo.Settle(1.0);
     RgbImage fine;
-    ASSERT_TRUE(demo.Screenshot(fine));
+    demo.WaitForPicture(fine, [&](const RgbImage& shot) {
+        return CountLit(shot) > CountLit(start) + CountLit(start) / 4;
+    });
     ASSERT_TRUE(storm.Type(Repeated("m", 90), 2));
-    demo.Settle(1.0);
     RgbImage coarse;
-    ASSERT_TRUE(demo.Screenshot(coarse));
+    demo.WaitForPicture(coarse, [&](const RgbImage& shot) {
+        return CountLit(fine) > CountLit(shot) + CountLit(shot) / 4;
+    });
     ASSERT_TRUE(demo.IsRunning());
 
     // More of the same while it is busy rebuilding at the limit.
