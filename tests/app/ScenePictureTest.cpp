@@ -1,9 +1,9 @@
 // What the user sees of the scene, read back from the real frame: the
 // filled floor lit across the whole square it projects to, and the two
-// cylinders and the ellipsoid, drawn by the scene's own draw in a flat
-// colour, covering the footprints that their sizes and places in the world
-// give (the cylinders cross in an X, tilted 30 degrees either side of
-// vertical). The expectations come from the scene's geometry in world
+// cylinders, the ellipsoid and the wavy surface, drawn by the scene's own
+// draws in a flat colour, covering the footprints that their sizes and
+// places in the world give (the cylinders cross in an X, tilted 30
+// degrees either side of vertical). The expectations come from the scene's geometry in world
 // coordinates, projected by the camera; they do not repeat the draw code's
 // matrix calls. Pixels within a pixel and a half of a silhouette's edge are
 // left out: drivers may rasterise edges differently.
@@ -240,14 +240,31 @@ protected:
         return ReadPicture();
     }
 
+    // The wavy surface alone, as the frame draws it.
+    Picture DrawSurfaceAlone()
+    {
+        const float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const float clearDepth = 1.0f;
+        glClearBufferfv(GL_COLOR, 0, clearColour);
+        glClearBufferfv(GL_DEPTH, 0, &clearDepth);
+        DrawWavySurface();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return ReadPicture();
+    }
+
     GLuint program = 0;
 };
 
 // The materials' diffuse colours: cylinders (0.4, 0.9, 0.4), the
-// ellipsoid (0.6, 0.4, 1.0).
+// ellipsoid (0.6, 0.4, 1.0), the wavy surface (1.0, 0.8, 0.4).
 bool IsCylinderColour(const Pixel& p)
 {
     return p.g > 200 && p.r < 130 && p.b < 130;
+}
+
+bool IsSurfaceColour(const Pixel& p)
+{
+    return p.r > 240 && p.g > 180 && p.g < 230 && p.b > 80 && p.b < 130;
 }
 
 bool IsEllipsoidColour(const Pixel& p)
@@ -353,6 +370,44 @@ TEST_F(AnimatedObjectsPictureTest, EllipsoidCoversItsFootprintOnTheOrbit)
             ASSERT_TRUE(PixelAt(picture, Project(Along(centre, up, t)), &pixel));
             EXPECT_FALSE(IsEllipsoidColour(pixel)) << "above or below the flat ellipsoid, at " << t;
         }
+    }
+}
+
+// The wavy surface: a rippled disc of radius 8.482301 and height
+// -r sin r / (r + 1) in its own coordinates, scaled by 0.4 across and 0.5
+// up and centred on (2.5, 0.65, 2.5). On the half that faces the camera
+// (towards +z, where it stands) every slope faces the camera too, so the
+// image covers the images of the surface's points out to nine tenths of
+// its radius, and nothing a fifth beyond its rim. (On the far half,
+// ripples that fall away more steeply than the line of sight are back
+// faces, culled as in the demo.)
+TEST_F(AnimatedObjectsPictureTest, WavySurfaceCoversTheNearHalfOfItsDisc)
+{
+    meshResolution = 80;
+    BuildSurfaceMesh();
+    const Picture picture = DrawSurfaceAlone();
+    const double radius = 8.482301;
+    const auto world = [](double r, double angle, double height) {
+        return Vec3d(2.5 + 0.4 * r * std::cos(angle), 0.65 + 0.5 * height,
+                     2.5 + 0.4 * r * std::sin(angle));
+    };
+    ASSERT_GT(viewMatrix.TransformPoint(Vec3d(2.5, 0.65, 5.0)).z,
+              viewMatrix.TransformPoint(Vec3d(2.5, 0.65, 0.0)).z)
+        << "the camera should stand on the +z side";
+    for (int k = 0; k <= 4; k++) {
+        const double angle = k * kPi / 4;  // 0 to 180 degrees: towards +z
+        for (double fraction : {0.0, 0.3, 0.6, 0.9}) {
+            const double r = fraction * radius;
+            Pixel pixel{};
+            ASSERT_TRUE(
+                PixelAt(picture, Project(world(r, angle, -r * std::sin(r) / (r + 1))), &pixel));
+            EXPECT_TRUE(IsSurfaceColour(pixel)) << "radius " << r << " at " << 45 * k << " degrees";
+        }
+        const double rim = radius;
+        const double rimHeight = -rim * std::sin(rim) / (rim + 1);
+        Pixel pixel{};
+        ASSERT_TRUE(PixelAt(picture, Project(world(1.2 * rim, angle, rimHeight)), &pixel));
+        EXPECT_TRUE(pixel.IsBlack()) << "beyond the rim at " << 45 * k << " degrees";
     }
 }
 
