@@ -146,7 +146,8 @@ TEST_P(SaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
         frames++;
     }
     ASSERT_EQ(events.kinds.size(), 1u);
-    EXPECT_LE(frames / 60.0, 0.25 - 0.05) << "leaves time for the rebuild itself";
+    EXPECT_GE(frames, 4) << "stable for 48 ms after the first sight";
+    EXPECT_LE(frames, 5) << "taken within a frame of that";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SaveStyleTest, testing::ValuesIn(kSaveStyles),
@@ -154,17 +155,30 @@ INSTANTIATE_TEST_SUITE_P(Styles, SaveStyleTest, testing::ValuesIn(kSaveStyles),
                              return std::string(info.param.name);
                          });
 
-// Called every 10 ms, the watch looks only every fifth time: the first look
-// sees the change, the next one finds it stable. A watch that looked at
-// every call would take it 20 ms after the save.
-TEST_F(ShaderFileWatchTest, CallsCloserThanTheIntervalDoNotLook)
+// Looks 20 ms apart both see the truncated file, but it did not stay so
+// for 48 ms: only the written file is taken.
+TEST_F(ShaderFileWatchTest, AStateSeenTwiceWithinTheWindowIsNotTaken)
+{
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    CheckAfter(0.02);
+    CheckAfter(0.02);
+    CheckAfter(0.02);
+    WriteInPlace(path, kSecond);
+    RunFor(0.3);
+    ASSERT_EQ(events.kinds.size(), 1u);
+    EXPECT_EQ(events.texts[0], kSecond);
+}
+
+// At 60 frames a second: seen at the first frame after the save, taken at
+// the first frame at least 48 ms later.
+TEST_F(ShaderFileWatchTest, TakenAtTheFirstFrameAfterTheStableTime)
 {
     WriteInPlace(path, kSecond);
-    for (int i = 1; i <= 9; i++) {
-        CheckAfter(0.01);
-        ASSERT_TRUE(events.kinds.empty()) << "after call " << i;
+    for (int frame = 1; frame <= 3; frame++) {
+        CheckAfter(1.0 / 60.0);
+        ASSERT_TRUE(events.kinds.empty()) << "frame " << frame << " is within 48 ms";
     }
-    CheckAfter(0.01);
+    CheckAfter(1.0 / 60.0);
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.texts[0], kSecond);
 }
