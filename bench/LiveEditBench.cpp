@@ -46,7 +46,8 @@ int saveNumber = 0;
 // seen a text: every save is new, as an edit is.
 std::string runToken;
 
-constexpr benchmark::IterationCount kSaves = 40;
+// Saves per kind, in one run: the percentiles are over all of them.
+constexpr benchmark::IterationCount kSaves = 60;
 
 // Which shaders a save changes.
 enum SaveKind { kAllShaders = 0, kPhongFragmentOnly = 1, kUnchangedText = 2 };
