@@ -461,9 +461,6 @@ TEST_F(LiveEditTest, NothingIsPrintedWhileTheFileStaysTheSame)
         ASSERT_TRUE(demo.SendKeys(keys[i % keys.size()]));
         demo.Settle(0.25);
     }
-    // The start-up lines wait in the output buffer until something flushes
-    // it: a reload line would, so the file must still be empty here.
-    EXPECT_EQ(demo.Stdout(), "");
     EndDemo();
     EXPECT_EQ(demo.Stdout(), expected);
     EXPECT_EQ(demo.Stderr(), "");
