@@ -14,6 +14,7 @@
 #include "GlErrors.h"
 #include "Keyboard.h"
 #include "Scene.h"
+#include "ShaderFileWatch.h"
 #include "ViewProjection.h"
 
 namespace {
@@ -66,6 +67,7 @@ void PrintDriverInfoAndHelp()
 void RunFrameLoop(GLFWwindow* window)
 {
     while (!glfwWindowShouldClose(window)) {
+        PollShaderFileWatch(glfwGetTime());
         DrawSceneFrame();
         glfwSwapBuffers(window);
         glfwWaitEventsTimeout(1.0 / 60.0);
@@ -104,6 +106,8 @@ int RunGlintara()
     SetFixedGlState();
     ReportGlErrors();
 
+    // Before the start-up load, so a save made while it runs is not missed.
+    StartShaderFileWatch(glfwGetTime());
     SetupScene();
     // The framebuffer's real size, not the nominal 800x600: on a
     // high-density display they differ, and the nominal size would draw
