@@ -153,8 +153,8 @@ TEST_P(WatchSaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, WatchSaveStyleTest, testing::ValuesIn(kSaveStyles),
-                         [](const testing::TestParamInfo<SaveStyle>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SaveStyle>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // Looks 20 ms apart both see the truncated file, but it did not stay so
@@ -278,8 +278,8 @@ TEST_P(WatchUnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WatchUnreadableTest, testing::ValuesIn(kUnreadable),
-                         [](const testing::TestParamInfo<UnreadableCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<UnreadableCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // The loader has already said the file cannot be opened: the watch stays

@@ -129,8 +129,8 @@ TEST_P(ReloadLineTest, PrintsExactlyOneReloadLineAfterTheBuildMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReloadLineTest, testing::ValuesIn(kReloadLines),
-                         [](const testing::TestParamInfo<ReloadLineCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ReloadLineCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST_F(ShaderReloadTest, UnreadableLineIsExact)
@@ -225,8 +225,8 @@ TEST_P(SamePictureTest, ReloadDrawsTheSamePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SamePictureTest, testing::ValuesIn(kPictures),
-                         [](const testing::TestParamInfo<PictureCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PictureCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 }  // namespace

@@ -278,8 +278,8 @@ TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, LiveEditSaveStyleTest, testing::ValuesIn(kSaveStyles),
-                         [](const testing::TestParamInfo<SaveStyle>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SaveStyle>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // ---- broken saves and their fixes -----------------------------------------
@@ -443,8 +443,8 @@ TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(kUnreadable),
-                         [](const testing::TestParamInfo<UnreadableCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<UnreadableCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // ---- quiet while nothing changes ------------------------------------------

@@ -282,8 +282,8 @@ TEST_P(RebuildOutcomeTest, TakesUpWhatBuiltAndKeepsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, RebuildOutcomeTest, testing::ValuesIn(kOutcomes),
-                         [](const testing::TestParamInfo<OutcomeCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<OutcomeCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // The objects a failed build makes are not in PhongPrograms: only the

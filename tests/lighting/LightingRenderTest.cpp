@@ -655,8 +655,8 @@ INSTANTIATE_TEST_SUITE_P(Model, LightingRenderTest,
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Model, LightingRenderWithoutGouraudTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<RenderCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<RenderCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 }  // namespace
