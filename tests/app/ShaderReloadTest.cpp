@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "ConsoleCapture.h"
 #include "GlTestContext.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
@@ -53,20 +54,9 @@ std::string WithPaddedGlobalBlock(const std::string& text)
                     "    vec4 Padding;\n    vec3 GlobalAmbientColor;\n");
 }
 
-struct Printed {
-    std::string out;
-    std::string err;
-};
-
-Printed Reload(const std::string& text)
+ConsoleOutput Reload(const std::string& text)
 {
-    Printed printed;
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    printed.out = CapturedStdoutOf([&] { ReloadShaderText(text); });
-    fflush(stderr);
-    printed.err = testing::internal::GetCapturedStderr();
-    return printed;
+    return ConsoleOutputOf([&] { ReloadShaderText(text); });
 }
 
 std::vector<unsigned char> DrawAndRead()
@@ -114,7 +104,7 @@ class ReloadLineTest : public ShaderReloadTest,
 
 TEST_P(ReloadLineTest, PrintsExactlyOneReloadLineAfterTheBuildMessages)
 {
-    const Printed printed = Reload(GetParam().edit(Shipped()));
+    const ConsoleOutput printed = Reload(GetParam().edit(Shipped()));
     const std::string line = GetParam().line;
     ASSERT_GE(printed.out.size(), line.size());
     EXPECT_EQ(printed.out.substr(printed.out.size() - line.size()), line) << printed.out;
@@ -153,7 +143,7 @@ TEST_F(ShaderReloadTest, NewLayoutCarriesTheRecordsAndTheProjection)
     PlaceLights();
     const int oldNumLightsOffset = GlobalMemberOffset(1);
 
-    const Printed printed = Reload(WithPaddedGlobalBlock(Shipped()));
+    const ConsoleOutput printed = Reload(WithPaddedGlobalBlock(Shipped()));
     ASSERT_EQ(printed.out, "Vantrel.glsl reloaded: Gouraud and Phong programs rebuilt.\n");
     ASSERT_NE(GlobalMemberOffset(1), oldNumLightsOffset) << "the layout did change";
 

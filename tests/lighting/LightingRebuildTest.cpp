@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "GlShaderMgr.h"
 #include "GlTestContext.h"
 #include "LightingRebuild.h"
@@ -96,15 +97,10 @@ struct RebuildRun {
 RebuildRun Rebuild(const std::string& text)
 {
     RebuildRun run;
-    fflush(stdout);
-    fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.result = RebuildLightingProgramsFromText(text);
-    fflush(stdout);
-    fflush(stderr);
-    run.err = testing::internal::GetCapturedStderr();
-    run.out = testing::internal::GetCapturedStdout();
+    const ConsoleOutput printed =
+        ConsoleOutputOf([&] { run.result = RebuildLightingProgramsFromText(text); });
+    run.out = printed.out;
+    run.err = printed.err;
     return run;
 }
 

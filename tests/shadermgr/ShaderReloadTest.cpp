@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "GlShaderMgr.h"
 #include "GlTestContext.h"
 #include "ShaderBuild.h"
@@ -29,11 +30,7 @@ Loaded LoadWith(Load load)
 {
     GlShaderMgr::ResetRegistryForTesting();
     Loaded loaded;
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    loaded.result = load();
-    fflush(stderr);
-    loaded.err = testing::internal::GetCapturedStderr();
+    loaded.err = ConsoleOutputOf([&] { loaded.result = load(); }).err;
     for (int i = 0; i < GlShaderMgr::NumShdrInfos(); i++) {
         const GlShaderMgr::ShdrInfo* info = GlShaderMgr::GetShdrInfo(i);
         loaded.records.push_back(std::to_string(info->typeIndex) + "|" + info->name + "|" +
@@ -89,12 +86,14 @@ protected:
         DrainGlErrors();
     }
 
-    static void Load(const std::string& text)
+    // What the loader printed on standard error.
+    static std::string Load(const std::string& text)
     {
-        fflush(stdout);
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(GlShaderMgr::LoadShaderSourceText(text, "test.glsl"));
-        testing::internal::GetCapturedStdout();
+        bool loaded = false;
+        const ConsoleOutput printed =
+            ConsoleOutputOf([&] { loaded = GlShaderMgr::LoadShaderSourceText(text, "test.glsl"); });
+        EXPECT_TRUE(loaded);
+        return printed.err;
     }
 };
 
@@ -120,10 +119,7 @@ TEST_F(ShaderReloadGlTest, FreshRegistryHandsBackTheShaderObjectsItHeld)
     const std::vector<unsigned int> held = GlShaderMgr::StartFreshRegistry();
     EXPECT_EQ(held, (std::vector<unsigned int>{vertex, fragment}));
     EXPECT_EQ(GlShaderMgr::NumShdrInfos(), 0);
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    Load(kTwoShaders);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no name is taken any more";
+    EXPECT_EQ(Load(kTwoShaders), "") << "no name is taken any more";
     EXPECT_TRUE(glIsShader(vertex)) << "handed back, not deleted";
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -140,14 +136,18 @@ TEST_F(ShaderReloadGlTest, RecordHoldsEveryObjectMadeWhileRecording)
     const unsigned int before = GlShaderMgr::CompileShader(1, v);
 
     GlShaderMgr::StartRecordingCreatedObjects();
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(GlShaderMgr::CompileShader(1, bad), 0u);
-    const unsigned int fragment = GlShaderMgr::CompileShader(1, f);
-    const unsigned int vertexAgain = GlShaderMgr::CompileShader(1, v);  // stored: not made
-    const unsigned int pair[2] = {before, fragment};
-    const unsigned int program = LinkShaderProgram(2, pair);
-    testing::internal::GetCapturedStdout();
+    unsigned int failed = 1;
+    unsigned int fragment = 0;
+    unsigned int vertexAgain = 0;
+    unsigned int program = 0;
+    ConsoleOutputOf([&] {
+        failed = GlShaderMgr::CompileShader(1, bad);
+        fragment = GlShaderMgr::CompileShader(1, f);
+        vertexAgain = GlShaderMgr::CompileShader(1, v);  // stored: not made
+        const unsigned int linked[2] = {before, fragment};
+        program = LinkShaderProgram(2, linked);
+    });
+    EXPECT_EQ(failed, 0u);
     const GlShaderMgr::CreatedGlObjects created = GlShaderMgr::StopRecordingCreatedObjects();
     EXPECT_EQ(vertexAgain, before);
     ASSERT_EQ(created.shaders.size(), 2u) << "the failed one and the fragment shader";
@@ -155,6 +155,7 @@ TEST_F(ShaderReloadGlTest, RecordHoldsEveryObjectMadeWhileRecording)
     EXPECT_EQ(created.shaders[1], fragment);
     EXPECT_EQ(created.programs, (std::vector<unsigned int>{program}));
 
+    const unsigned int pair[2] = {before, fragment};
     const unsigned int notRecorded = LinkShaderProgram(2, pair);
     EXPECT_TRUE(GlShaderMgr::StopRecordingCreatedObjects().programs.empty());
 
