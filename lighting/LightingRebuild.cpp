@@ -60,7 +60,8 @@ PhongProgramLocations LocateAndBindBlocks(unsigned int program)
 
 bool LightArrayIsConsistent(const UniformLayout& layout)
 {
-    const int stride = layout.lightOffsets[phNumLightMembers - 1] - layout.lightOffsets[0];
+    const int stride =
+        layout.lightOffsets[phNextLightIsEnabledMember] - layout.lightOffsets[phIsEnabledMember];
     return stride * phMaxNumLights == layout.lightArraySize;
 }
 
@@ -72,7 +73,8 @@ void StoreLayout(const UniformLayout& layout)
               PhongPrograms.globalOffsets);
     std::copy(layout.lightOffsets, layout.lightOffsets + phNumLightMembers,
               PhongPrograms.lightOffsets);
-    PhongPrograms.lightStride = layout.lightOffsets[phNumLightMembers - 1] - layout.lightOffsets[0];
+    PhongPrograms.lightStride =
+        layout.lightOffsets[phNextLightIsEnabledMember] - layout.lightOffsets[phIsEnabledMember];
 }
 
 void AddAttachedShaders(unsigned int program, std::set<unsigned int>& shaders)
