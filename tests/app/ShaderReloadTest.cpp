@@ -16,43 +16,11 @@
 #include "Scene.h"
 #include "SceneTestSetup.h"
 #include "ShaderReload.h"
+#include "ShaderTextEdits.h"
 #include "TestFiles.h"
 #include "ViewProjection.h"
 
 namespace {
-
-std::string Shipped()
-{
-    return ReadWholeFile(SourcePath("data/Vantrel.glsl"));
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no " << from << " in the shader file";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
-}
-
-std::string BrokenAfterVersion(const std::string& text, const std::string& block)
-{
-    const std::size_t at = text.find(" " + block + "\n");
-    const std::size_t version = at == std::string::npos ? at : text.find("#version", at);
-    if (version == std::string::npos) {
-        ADD_FAILURE() << "no version line in block " << block;
-        return text;
-    }
-    std::string edited = text;
-    return edited.insert(text.find('\n', version) + 1, "float broken = ;\n");
-}
-
-std::string WithPaddedGlobalBlock(const std::string& text)
-{
-    return Replaced(text, "    vec3 GlobalAmbientColor;\n",
-                    "    vec4 Padding;\n    vec3 GlobalAmbientColor;\n");
-}
 
 ConsoleOutput Reload(const std::string& text)
 {
@@ -73,7 +41,7 @@ protected:
     void TearDown() override
     {
         if (window != nullptr) {
-            Reload(Shipped());
+            Reload(ShippedShaderText());
             DrainGlErrors();
         }
         SceneStartTest::TearDown();
@@ -90,10 +58,14 @@ const ReloadLineCase kReloadLines[] = {
     {"BothBuild", [](const std::string& s) { return s; },
      "Vantrel.glsl reloaded: Gouraud and Phong programs rebuilt.\n"},
     {"PhongBroken",
-     [](const std::string& s) { return BrokenAfterVersion(s, "fragmentShader_PhongPhong"); },
+     [](const std::string& s) {
+         return AfterVersion(s, "fragmentShader_PhongPhong", "float broken = ;");
+     },
      "Vantrel.glsl reloaded: Gouraud program rebuilt, Phong program kept.\n"},
     {"GouraudBroken",
-     [](const std::string& s) { return BrokenAfterVersion(s, "vertexShader_PhongGouraud"); },
+     [](const std::string& s) {
+         return AfterVersion(s, "vertexShader_PhongGouraud", "float broken = ;");
+     },
      "Vantrel.glsl reloaded: Phong program rebuilt, Gouraud program kept.\n"},
     {"Empty", [](const std::string&) { return std::string(); },
      "Vantrel.glsl reloaded: no program rebuilt, both kept.\n"},
@@ -104,7 +76,7 @@ class ReloadLineTest : public ShaderReloadTest,
 
 TEST_P(ReloadLineTest, PrintsExactlyOneReloadLineAfterTheBuildMessages)
 {
-    const ConsoleOutput printed = Reload(GetParam().edit(Shipped()));
+    const ConsoleOutput printed = Reload(GetParam().edit(ShippedShaderText()));
     const std::string line = GetParam().line;
     ASSERT_GE(printed.out.size(), line.size());
     EXPECT_EQ(printed.out.substr(printed.out.size() - line.size()), line) << printed.out;
@@ -143,7 +115,7 @@ TEST_F(ShaderReloadTest, NewLayoutCarriesTheRecordsAndTheProjection)
     PlaceLights();
     const int oldNumLightsOffset = GlobalMemberOffset(1);
 
-    const ConsoleOutput printed = Reload(WithPaddedGlobalBlock(Shipped()));
+    const ConsoleOutput printed = Reload(WithPaddedGlobalBlock(ShippedShaderText()));
     ASSERT_EQ(printed.out, "Vantrel.glsl reloaded: Gouraud and Phong programs rebuilt.\n");
     ASSERT_NE(GlobalMemberOffset(1), oldNumLightsOffset) << "the layout did change";
 
@@ -202,7 +174,8 @@ TEST_P(SamePictureTest, ReloadDrawsTheSamePixels)
     animationOn = false;
     const std::vector<unsigned char> before = DrawAndRead();
 
-    for (const std::string& text : {Shipped(), WithPaddedGlobalBlock(Shipped())}) {
+    for (const std::string& text :
+         {ShippedShaderText(), WithPaddedGlobalBlock(ShippedShaderText())}) {
         Reload(text);
         const std::vector<unsigned char> after = DrawAndRead();
         std::size_t differing = 0;

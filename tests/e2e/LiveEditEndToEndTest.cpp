@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DemoProcess.h"
+#include "ShaderTextEdits.h"
 #include "StartupText.h"
 #include "TestFiles.h"
 
@@ -29,48 +30,27 @@ const char* const kUnreadableLine = "Vantrel.glsl cannot be read: the current pr
 
 // ---- shader texts ---------------------------------------------------------
 
-std::string Shipped()
-{
-    return ReadWholeFile(SourcePath("data/Vantrel.glsl"));
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no " << from << " in the shader file";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
-}
-
 // The Phong fragment shader paints every fragment magenta.
 std::string PhongMagenta()
 {
-    return Replaced(Shipped(), "    fragColor = applyTextureMap(vec4(color, 1.0), texCoords);",
+    return Replaced(ShippedShaderText(),
+                    "    fragColor = applyTextureMap(vec4(color, 1.0), texCoords);",
                     "    fragColor = vec4(1.0, 0.0, 1.0, 1.0);");
 }
 
 std::string PhongSyntaxError()
 {
-    return Replaced(Shipped(),
+    return Replaced(ShippedShaderText(),
                     "#beginglsl fragmentshader fragmentShader_PhongPhong\n#version 330 core\n",
                     "#beginglsl fragmentshader fragmentShader_PhongPhong\n#version 330 core\n"
                     "float broken = ;\n");
-}
-
-// Sixteen bytes more before the first global member: a new layout.
-std::string PaddedLayout()
-{
-    return Replaced(Shipped(), "    vec3 GlobalAmbientColor;\n",
-                    "    vec4 Padding;\n    vec3 GlobalAmbientColor;\n");
 }
 
 // The Phong vertex block has no end line: the loader stops there and
 // neither program can be built.
 std::string NoEndLine()
 {
-    const std::string text = Shipped();
+    const std::string text = ShippedShaderText();
     const std::size_t begin = text.find("#beginglsl vertexshader vertexShader_PhongPhong");
     const std::size_t end = text.find("#endglsl", begin);
     return text.substr(0, end) + text.substr(text.find('\n', end) + 1);
@@ -258,7 +238,7 @@ class LiveEditSaveStyleTest : public LiveEditTest, public testing::WithParamInte
 
 TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
 {
-    StartWith(Shipped());
+    StartWith(ShippedShaderText());
     FreezeFilledPhong();
     RgbImage before;
     ASSERT_TRUE(WaitForSteadyPicture(before));
@@ -286,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, LiveEditSaveStyleTest, testing::ValuesIn(kSaveS
 
 TEST_F(LiveEditTest, SyntaxErrorKeepsThePictureAndTheFixRestoresIt)
 {
-    StartWith(Shipped());
+    StartWith(ShippedShaderText());
     FreezeFilledPhong();
     RgbImage scene;
     ASSERT_TRUE(WaitForSteadyPicture(scene));
@@ -308,7 +288,7 @@ TEST_F(LiveEditTest, SyntaxErrorKeepsThePictureAndTheFixRestoresIt)
 
     SaveRenameOver(path, PhongMagenta());
     ASSERT_TRUE(WaitForPicture([](const RgbImage& image) { return CountMagenta(image) > 20000; }));
-    SaveRenameOver(path, Shipped());
+    SaveRenameOver(path, ShippedShaderText());
     EXPECT_TRUE(WaitForPicture([&](const RgbImage& image) { return SamePixels(image, scene); }))
         << "the fixed file draws the scene again";
     EXPECT_EQ(Count(demo.Stdout(), kBothRebuilt), 2);
@@ -320,7 +300,7 @@ TEST_F(LiveEditTest, SyntaxErrorKeepsThePictureAndTheFixRestoresIt)
 // after it, also when the new layout makes every record go up again.
 TEST_F(LiveEditTest, KeyStateSurvivesReloads)
 {
-    StartWith(Shipped());
+    StartWith(ShippedShaderText());
     RgbImage start;
     ASSERT_TRUE(demo.SendKeys({"r"}));
     ASSERT_TRUE(WaitForSteadyPicture(start));
@@ -329,13 +309,13 @@ TEST_F(LiveEditTest, KeyStateSurvivesReloads)
     ASSERT_TRUE(WaitForSteadyPicture(keyed));
     ASSERT_FALSE(SamePixels(keyed, start)) << "the keys changed the picture";
 
-    SaveRenameOver(path, PaddedLayout());
+    SaveRenameOver(path, WithPaddedGlobalBlock(ShippedShaderText()));
     ASSERT_TRUE(WaitForOutput(kBothRebuilt));
     RgbImage afterNewLayout;
     ASSERT_TRUE(WaitForSteadyPicture(afterNewLayout));
     EXPECT_TRUE(SamePixels(afterNewLayout, keyed));
 
-    SaveInPlace(path, Shipped());
+    SaveInPlace(path, ShippedShaderText());
     ASSERT_TRUE(WaitForOutput(kBothRebuilt, 2));
     RgbImage afterSameText;
     ASSERT_TRUE(WaitForSteadyPicture(afterSameText));
@@ -370,7 +350,7 @@ TEST_F(LiveEditTest, StartedBrokenShowsTheSceneAfterAGoodSave)
     ASSERT_TRUE(WaitForSteadyPicture(broken));
     ASSERT_FALSE(ShowsTheScene(broken));
 
-    SaveRenameOver(path, Shipped());
+    SaveRenameOver(path, ShippedShaderText());
     ASSERT_TRUE(WaitForOutput(kBothRebuilt)) << demo.Stdout();
     EXPECT_TRUE(WaitForPicture(ShowsTheScene)) << "the Gouraud program draws the scene";
     // The frames drew with no program until now, each with its GL error
@@ -421,7 +401,7 @@ TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
     if (std::string(GetParam().name) == "NoReadPermission" && geteuid() == 0) {
         GTEST_SKIP() << "the tests run as root, and root reads a file without read permission";
     }
-    StartWith(Shipped());
+    StartWith(ShippedShaderText());
     FreezeFilledPhong();
     RgbImage scene;
     ASSERT_TRUE(WaitForSteadyPicture(scene));
@@ -453,7 +433,7 @@ TEST_F(LiveEditTest, NothingIsPrintedWhileTheFileStaysTheSame)
 {
     const std::string expected = ExpectedStartupText();
     ASSERT_NE(expected.find("Renderer: "), std::string::npos);
-    StartWith(Shipped());
+    StartWith(ShippedShaderText());
     const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
     const std::vector<std::vector<std::string>> keys = {{"w", "p"}, {"Left", "Up"}, {"s", "1"},
                                                         {"M", "m"}, {"x", "X"},     {"p", "w"}};
@@ -487,14 +467,14 @@ std::vector<std::string> LeakCheckEnvironment()
 
 TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
 {
-    StartWith(Shipped(), LeakCheckEnvironment());
+    StartWith(ShippedShaderText(), LeakCheckEnvironment());
     FreezeFilledPhong();
     RgbImage scene;
     ASSERT_TRUE(WaitForSteadyPicture(scene));
 
-    const std::string texts[] = {Shipped(),
+    const std::string texts[] = {ShippedShaderText(),
                                  PhongSyntaxError(),
-                                 PaddedLayout(),
+                                 WithPaddedGlobalBlock(ShippedShaderText()),
                                  std::string(),
                                  NoEndLine(),
                                  std::string("\x7f"

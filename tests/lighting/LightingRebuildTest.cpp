@@ -15,47 +15,12 @@
 #include "LightingTestSupport.h"
 #include "PhongPrograms.h"
 #include "PhongRecords.h"
+#include "ShaderTextEdits.h"
 #include "TestFiles.h"
 
 namespace {
 
 const char kLayoutMessage[] = "Vantrel: Likely error in layout with shaders.\n";
-
-std::string Shipped()
-{
-    return ReadWholeFile(SourcePath("data/Vantrel.glsl"));
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no " << from << " in the shader file";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
-}
-
-// Puts `line` right after the version line of block `name`.
-std::string AfterVersion(const std::string& text, const std::string& name, const std::string& line)
-{
-    const std::size_t at = text.find(" " + name + "\n");
-    const std::size_t version = at == std::string::npos ? at : text.find("#version", at);
-    if (version == std::string::npos) {
-        ADD_FAILURE() << "no version line in block " << name;
-        return text;
-    }
-    std::string edited = text;
-    return edited.insert(text.find('\n', version) + 1, line + "\n");
-}
-
-// Sixteen more bytes before the first global member: every global offset
-// and the size of phGlobal change, in both programs.
-std::string WithPaddedGlobalBlock(const std::string& text)
-{
-    return Replaced(text, "    vec3 GlobalAmbientColor;\n",
-                    "    vec4 Padding;\n    vec3 GlobalAmbientColor;\n");
-}
 
 // The padding only where the Phong fragment shader includes the block.
 std::string WithPhongOnlyPadding(const std::string& text)
@@ -131,18 +96,18 @@ protected:
 TEST_F(LightingRebuildTest, EachReloadLoadsIntoAFreshRegistry)
 {
     const std::string extraBlock = "#beginglsl codeblock extraBlock\n// nothing\n#endglsl\n";
-    RebuildRun run = Rebuild(Shipped() + extraBlock);
+    RebuildRun run = Rebuild(ShippedShaderText() + extraBlock);
     EXPECT_EQ(run.err, "") << "no name may clash with the previous contents";
     EXPECT_EQ(GlShaderMgr::NumShdrInfos(), 7);
     ASSERT_NE(GlShaderMgr::FindShdrInfo("extraBlock"), nullptr);
 
-    run = Rebuild(Shipped());
+    run = Rebuild(ShippedShaderText());
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(GlShaderMgr::NumShdrInfos(), 6);
     EXPECT_EQ(GlShaderMgr::FindShdrInfo("extraBlock"), nullptr) << "the old registry is gone";
 
     // Within the one file the duplicated-name rule still holds.
-    const std::string shipped = Shipped();
+    const std::string shipped = ShippedShaderText();
     const int lines = CountOccurrences(shipped, "\n");
     run = Rebuild(shipped + extraBlock + extraBlock);
     EXPECT_NE(run.err.find("GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name "
@@ -236,7 +201,7 @@ TEST_P(RebuildOutcomeTest, TakesUpWhatBuiltAndKeepsTheRest)
     ASSERT_EQ(oldGouraudShaders.size(), 2u);
     ASSERT_EQ(oldPhongShaders.size(), 2u);
 
-    const RebuildRun run = Rebuild(c.edit(Shipped()));
+    const RebuildRun run = Rebuild(c.edit(ShippedShaderText()));
     EXPECT_EQ(run.result.gouraudRebuilt, c.gouraudRebuilt);
     EXPECT_EQ(run.result.phongRebuilt, c.phongRebuilt);
     EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
@@ -288,13 +253,13 @@ INSTANTIATE_TEST_SUITE_P(Saves, RebuildOutcomeTest, testing::ValuesIn(kOutcomes)
 TEST_F(LightingRebuildTest, ObjectsOfAFailedBuildAreDeleted)
 {
     const RebuildRun compileFailure =
-        Rebuild(AfterVersion(Shipped(), "fragmentShader_PhongPhong", "float x = ;"));
+        Rebuild(AfterVersion(ShippedShaderText(), "fragmentShader_PhongPhong", "float x = ;"));
     // The failed fragment shader, the unused new Phong vertex shader, and
     // the replaced Gouraud program's two shaders.
     EXPECT_EQ(compileFailure.result.deletedShaders.size(), 4u);
     EXPECT_EQ(compileFailure.result.deletedPrograms.size(), 1u) << "the replaced Gouraud program";
 
-    const RebuildRun linkFailure = Rebuild(WithPhongLinkFailure(Shipped()));
+    const RebuildRun linkFailure = Rebuild(WithPhongLinkFailure(ShippedShaderText()));
     EXPECT_EQ(linkFailure.result.deletedPrograms.size(), 2u)
         << "the replaced Gouraud program and the Phong program that did not link";
     ExpectAllDeleted(compileFailure.result);
@@ -304,7 +269,7 @@ TEST_F(LightingRebuildTest, ObjectsOfAFailedBuildAreDeleted)
 TEST_F(LightingRebuildTest, NewProgramsGetTheirBindingsLocationsAndNoTexture)
 {
     const unsigned int oldGouraud = PhongPrograms.gouraudProgram;
-    const RebuildRun run = Rebuild(Shipped());
+    const RebuildRun run = Rebuild(ShippedShaderText());
     ASSERT_TRUE(run.result.gouraudRebuilt && run.result.phongRebuilt);
     ASSERT_NE(PhongPrograms.gouraudProgram, oldGouraud);
 
@@ -341,7 +306,7 @@ TEST_F(LightingRebuildTest, UnchangedLayoutLeavesTheBufferAsItIs)
     const unsigned int buffer = PhongPrograms.uniformBuffer;
     FillUniformBuffer(0xA5);
     const std::vector<unsigned char> before = ReadUniformBuffer();
-    const RebuildRun run = Rebuild(Replaced(Shipped(), "void main()", "void main( )"));
+    const RebuildRun run = Rebuild(Replaced(ShippedShaderText(), "void main()", "void main( )"));
     EXPECT_TRUE(run.result.gouraudRebuilt && run.result.phongRebuilt);
     EXPECT_FALSE(run.result.layoutChanged);
     EXPECT_EQ(PhongPrograms.uniformBuffer, buffer);
@@ -351,7 +316,7 @@ TEST_F(LightingRebuildTest, UnchangedLayoutLeavesTheBufferAsItIs)
 TEST_F(LightingRebuildTest, LayoutChangeGivesNewStorageUnderTheSameName)
 {
     const PhongProgramsData before = PhongPrograms;
-    const RebuildRun run = Rebuild(WithPaddedGlobalBlock(Shipped()));
+    const RebuildRun run = Rebuild(WithPaddedGlobalBlock(ShippedShaderText()));
     ASSERT_TRUE(run.result.gouraudRebuilt && run.result.phongRebuilt) << run.out << run.err;
     EXPECT_TRUE(run.result.layoutChanged);
     EXPECT_EQ(run.err, "");
@@ -397,7 +362,7 @@ TEST_F(LightingRebuildTest, PhongProgramWithAnotherLayoutIsRefused)
 {
     const unsigned int oldPhong = PhongPrograms.phongProgram;
     const PhongProgramsData before = PhongPrograms;
-    const RebuildRun run = Rebuild(WithPhongOnlyPadding(Shipped()));
+    const RebuildRun run = Rebuild(WithPhongOnlyPadding(ShippedShaderText()));
     EXPECT_TRUE(run.result.gouraudRebuilt);
     EXPECT_FALSE(run.result.phongRebuilt);
     EXPECT_FALSE(run.result.layoutChanged) << "the Gouraud program's layout did not change";
@@ -415,8 +380,8 @@ TEST_F(LightingRebuildTest, PhongProgramWithAnotherLayoutIsRefused)
 TEST_F(LightingRebuildTest, KeptPhongProgramOfAnotherLayoutIsReported)
 {
     const unsigned int oldPhong = PhongPrograms.phongProgram;
-    const RebuildRun run = Rebuild(
-        AfterVersion(WithPaddedGlobalBlock(Shipped()), "fragmentShader_PhongPhong", "float x = ;"));
+    const RebuildRun run = Rebuild(AfterVersion(WithPaddedGlobalBlock(ShippedShaderText()),
+                                                "fragmentShader_PhongPhong", "float x = ;"));
     EXPECT_TRUE(run.result.gouraudRebuilt);
     EXPECT_FALSE(run.result.phongRebuilt);
     EXPECT_TRUE(run.result.layoutChanged);
@@ -425,20 +390,20 @@ TEST_F(LightingRebuildTest, KeptPhongProgramOfAnotherLayoutIsReported)
 
     // Said again at the next reload that keeps it, until a save builds a
     // Phong program of the buffer's layout.
-    const RebuildRun again = Rebuild(
-        AfterVersion(WithPaddedGlobalBlock(Shipped()), "fragmentShader_PhongPhong", "float y = ;"));
+    const RebuildRun again = Rebuild(AfterVersion(WithPaddedGlobalBlock(ShippedShaderText()),
+                                                  "fragmentShader_PhongPhong", "float y = ;"));
     EXPECT_FALSE(again.result.layoutChanged);
     EXPECT_EQ(CountOccurrences(again.err, kLayoutMessage), 1) << again.err;
-    const RebuildRun fixed = Rebuild(WithPaddedGlobalBlock(Shipped()));
+    const RebuildRun fixed = Rebuild(WithPaddedGlobalBlock(ShippedShaderText()));
     EXPECT_TRUE(fixed.result.phongRebuilt);
     EXPECT_EQ(fixed.err, "");
 }
 
 TEST_F(LightingRebuildTest, PhongProgramWithoutTheBlocksFitsAnyLayout)
 {
-    const RebuildRun run =
-        Rebuild(Replaced(Shipped(), "    fragColor = applyTextureMap(vec4(color, 1.0), texCoords);",
-                         "    fragColor = vec4(1.0, 0.0, 1.0, 1.0);"));
+    const RebuildRun run = Rebuild(Replaced(
+        ShippedShaderText(), "    fragColor = applyTextureMap(vec4(color, 1.0), texCoords);",
+        "    fragColor = vec4(1.0, 0.0, 1.0, 1.0);"));
     EXPECT_TRUE(run.result.gouraudRebuilt && run.result.phongRebuilt) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(run.result.layoutChanged);
@@ -447,7 +412,7 @@ TEST_F(LightingRebuildTest, PhongProgramWithoutTheBlocksFitsAnyLayout)
 TEST_F(LightingRebuildTest, WithoutGouraudProgramTheLayoutFollowsPhong)
 {
     const std::string brokenGouraud =
-        AfterVersion(Shipped(), "vertexShader_PhongGouraud", "float x = ;");
+        AfterVersion(ShippedShaderText(), "vertexShader_PhongGouraud", "float x = ;");
     BuildLightingFromText(brokenGouraud);
     ASSERT_EQ(PhongPrograms.gouraudProgram, 0u);
     ASSERT_NE(PhongPrograms.phongProgram, 0u);
@@ -462,7 +427,7 @@ TEST_F(LightingRebuildTest, WithoutGouraudProgramTheLayoutFollowsPhong)
     EXPECT_EQ(PhongPrograms.globalBlockSize, startSize + 16);
 
     // Fixing the Gouraud program takes it up, and its layout with it.
-    const RebuildRun fixed = Rebuild(Shipped());
+    const RebuildRun fixed = Rebuild(ShippedShaderText());
     EXPECT_TRUE(fixed.result.gouraudRebuilt && fixed.result.phongRebuilt);
     EXPECT_TRUE(fixed.result.layoutChanged);
     EXPECT_EQ(PhongPrograms.globalBlockSize, startSize);
@@ -473,7 +438,7 @@ TEST_F(LightingRebuildTest, WithoutGouraudProgramTheLayoutFollowsPhong)
 // replaced is gone, the last save's programs draw, and no GL error is left.
 TEST_F(LightingRebuildTest, StormOfRebuildsLeavesOnlyTheProgramsInUse)
 {
-    const std::string shipped = Shipped();
+    const std::string shipped = ShippedShaderText();
     const std::vector<std::string> saves = {
         shipped,
         AfterVersion(shipped, "fragmentShader_PhongPhong", "float x = ;"),
