@@ -10,7 +10,6 @@
 
 #include <cstdio>
 
-#include "AllocatorSetting.h"
 #include "AppState.h"
 #include "GlErrors.h"
 #include "Keyboard.h"
@@ -86,7 +85,6 @@ void SetFixedGlState()
 int RunGlintara()
 {
     glfwSetErrorCallback(OnGlfwError);
-    SetAllocatorThresholds();
     glfwInit();
     RequestContextWherePlatformNeedsIt();
     GLFWwindow* window = glfwCreateWindow(800, 600, "Glintara", nullptr, nullptr);

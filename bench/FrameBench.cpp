@@ -175,13 +175,26 @@ double PeakResidentMiB()
 // Rounds of interleaved frames (the demo's and the limit programs') until
 // the demo's frames add up to the benchmark's minimum time; each
 // iteration is one round, timed by the demo's frame.
+long MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 template <typename DrawFrame>
 void TimeInterleavedRounds(benchmark::State& state, DrawFrame drawFrame)
 {
     InterleavedFrames frames;
+    const long faultsBefore = MinorPageFaults();
     while (state.KeepRunning()) {
         state.SetIterationTime(DrawRound(drawFrame, FinishFrame, frames));
     }
+    // Page faults of a whole round (one frame with each program): what
+    // the allocator setting is about.
+    state.counters["page_faults_per_round"] =
+        static_cast<double>(MinorPageFaults() - faultsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     ReportInterleaved(state, frames);
     state.counters["peak_rss_mib"] = PeakResidentMiB();
 }
@@ -376,54 +389,15 @@ void RegisterAll()
     }
 }
 
-// frame_bench's own options, taken out of argv before Google Benchmark
-// reads it:
-//   --glintara_allocator=default   leave glibc's allocator thresholds as
-//                                  they are (the demo sets them)
-//   --glintara_shader_dir=DIR      light with DIR/Vantrel.glsl instead of
-//                                  the project's data/Vantrel.glsl
-struct Options {
-    bool withAllocatorSetting = true;
-    std::string shaderDir = GLINTARA_DATA_DIR;
-};
-
-bool TakeOwnOptions(int& argc, char** argv, Options& options)
-{
-    const std::string allocator = "--glintara_allocator=";
-    const std::string shaderDir = "--glintara_shader_dir=";
-    int kept = 1;
-    for (int i = 1; i < argc; i++) {
-        const std::string arg = argv[i];
-        if (arg.rfind(allocator, 0) == 0) {
-            const std::string value = arg.substr(allocator.size());
-            if (value != "default" && value != "demo") {
-                fprintf(stderr, "frame_bench: %s: the allocator is default or demo\n", argv[i]);
-                return false;
-            }
-            options.withAllocatorSetting = value == "demo";
-        } else if (arg.rfind(shaderDir, 0) == 0) {
-            options.shaderDir = arg.substr(shaderDir.size());
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!TakeOwnOptions(argc, argv, options)) {
-        return 2;
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    window = OpenSceneWindow(options.shaderDir, options.withAllocatorSetting);
+    window = OpenSceneWindow(GLINTARA_DATA_DIR);
     if (window == nullptr) {
         return 1;
     }
@@ -435,9 +409,6 @@ int main(int argc, char** argv)
                                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("gl_version",
                                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    benchmark::AddCustomContext("allocator_setting",
-                                options.withAllocatorSetting ? "demo" : "default");
-    benchmark::AddCustomContext("shader_dir", options.shaderDir);
     RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

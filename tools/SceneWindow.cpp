@@ -14,7 +14,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "AllocatorSetting.h"
 #include "AppState.h"
 #include "Demo.h"
 #include "GlErrors.h"
@@ -83,12 +82,9 @@ bool ParseOneKey(const std::string& word, KeyPress& press)
 
 }  // namespace
 
-GLFWwindow* OpenSceneWindow(const std::string& shaderDir, bool withAllocatorSetting)
+GLFWwindow* OpenSceneWindow(const std::string& shaderDir)
 {
     glfwSetErrorCallback(OnGlfwError);
-    if (withAllocatorSetting) {
-        SetAllocatorThresholds();
-    }
     if (glfwInit() != GLFW_TRUE) {
         fprintf(stderr, "SceneWindow: GLFW could not be initialised\n");
         return nullptr;
