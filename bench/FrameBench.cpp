@@ -389,15 +389,37 @@ void RegisterAll()
     }
 }
 
+// frame_bench's own option, taken out of argv before Google Benchmark reads
+// it: --glintara_shader_dir=DIR lights with DIR/Vantrel.glsl instead of the
+// project's data/Vantrel.glsl, so that variants of the shader file can be
+// timed in turns, each beside its own limit frames.
+std::string TakeShaderDirOption(int& argc, char** argv)
+{
+    const std::string option = "--glintara_shader_dir=";
+    std::string shaderDir = GLINTARA_DATA_DIR;
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg.rfind(option, 0) == 0) {
+            shaderDir = arg.substr(option.size());
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return shaderDir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string shaderDir = TakeShaderDirOption(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    window = OpenSceneWindow(GLINTARA_DATA_DIR);
+    window = OpenSceneWindow(shaderDir);
     if (window == nullptr) {
         return 1;
     }
@@ -409,6 +431,7 @@ int main(int argc, char** argv)
                                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("gl_version",
                                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    benchmark::AddCustomContext("shader_dir", shaderDir);
     RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
