@@ -389,37 +389,57 @@ void RegisterAll()
     }
 }
 
-// frame_bench's own option, taken out of argv before Google Benchmark reads
-// it: --glintara_shader_dir=DIR lights with DIR/Vantrel.glsl instead of the
-// project's data/Vantrel.glsl, so that variants of the shader file can be
-// timed in turns, each beside its own limit frames.
-std::string TakeShaderDirOption(int& argc, char** argv)
-{
-    const std::string option = "--glintara_shader_dir=";
+// frame_bench's own options, taken out of argv before Google Benchmark
+// reads it:
+//   --glintara_shader_dir=DIR     light with DIR/Vantrel.glsl instead of the
+//                                 project's data/Vantrel.glsl, so that
+//                                 variants of the shader file can be timed
+//                                 in turns, each beside its limit frames
+//   --glintara_allocator=default  leave the C library's allocator thresholds
+//                                 at its defaults instead of setting them as
+//                                 the demo does, to compare the two
+struct Options {
     std::string shaderDir = GLINTARA_DATA_DIR;
+    bool withAllocatorSetting = true;
+};
+
+bool TakeOwnOptions(int& argc, char** argv, Options& options)
+{
+    const std::string shaderDir = "--glintara_shader_dir=";
+    const std::string allocator = "--glintara_allocator=";
     int kept = 1;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
-        if (arg.rfind(option, 0) == 0) {
-            shaderDir = arg.substr(option.size());
+        if (arg.rfind(shaderDir, 0) == 0) {
+            options.shaderDir = arg.substr(shaderDir.size());
+        } else if (arg.rfind(allocator, 0) == 0) {
+            const std::string value = arg.substr(allocator.size());
+            if (value != "default" && value != "demo") {
+                fprintf(stderr, "frame_bench: %s: the allocator is default or demo\n", argv[i]);
+                return false;
+            }
+            options.withAllocatorSetting = value == "demo";
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
-    return shaderDir;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string shaderDir = TakeShaderDirOption(argc, argv);
+    Options options;
+    if (!TakeOwnOptions(argc, argv, options)) {
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    window = OpenSceneWindow(shaderDir);
+    window = OpenSceneWindow(options.shaderDir, options.withAllocatorSetting);
     if (window == nullptr) {
         return 1;
     }
@@ -431,7 +451,9 @@ int main(int argc, char** argv)
                                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("gl_version",
                                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    benchmark::AddCustomContext("shader_dir", shaderDir);
+    benchmark::AddCustomContext("shader_dir", options.shaderDir);
+    benchmark::AddCustomContext("allocator_setting",
+                                options.withAllocatorSetting ? "demo" : "default");
     RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

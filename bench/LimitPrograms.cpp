@@ -12,8 +12,8 @@
 
 #include "AppState.h"
 #include "GlShaderMgr.h"
-#include "ShaderBuild.h"
 #include "PhongPrograms.h"
+#include "ShaderBuild.h"
 
 namespace {
 

@@ -303,6 +303,58 @@ def write_plots(frame_report, frames, images_dir):
     return written
 
 
+def allocator_section(results, lines):
+    """frame_bench with and without the allocator setting, in alternating
+    processes: per pair and frame, the demo frame's time, page faults per
+    round and the process's peak resident memory."""
+    pairs = []
+    pair = 1
+    while True:
+        runs = [load_json(os.path.join(results, f"allocator-{kind}-{pair}.json"))
+                for kind in ("default", "demo")]
+        if not all(runs):
+            break
+        pairs.append([medians(run) for run in runs])
+        pair += 1
+    if not pairs:
+        return
+    add = lines.append
+    add("## Allocator setting")
+    add("")
+    add("The demo sets glibc's trim and mmap thresholds at start-up (`app/AllocatorSetting.cpp`), "
+        "before GLFW and the driver are loaded. frame_bench was run with "
+        "(`demo`) and without it (`--glintara_allocator=default`), in turns, "
+        f"{len(pairs)} times each; every process drew the frames of the frame table once, "
+        "in its order (n = 80 shown). Peak resident memory is that of the whole benchmark process "
+        "(the demo's scene and code, and the limit programs).")
+    add("")
+    def faults(entries):
+        return ", ".join(f"{e['page_faults_per_round']:.0f}" for e in entries)
+
+    add("| Frame at n = 80 | Without: wall ms | With: wall ms | Without: page faults per round | "
+        "With: page faults per round | With faster in |")
+    add("|---|---|---|---|---|---|")
+    for polygons in ("outlines", "filled"):
+        for shading in ("Gouraud", "Phong"):
+            name = f"Frame/n:80/{polygons}/{shading}"
+            rows = [(p[0].get(name), p[1].get(name)) for p in pairs]
+            rows = [(a, b) for a, b in rows if a and b]
+            if not rows:
+                continue
+            faster = sum(1 for a, b in rows if b["demo_ms"] < a["demo_ms"])
+            add(f"| {polygons} {shading} | "
+                f"{', '.join(fmt(a['demo_ms']) for a, _ in rows)} | "
+                f"{', '.join(fmt(b['demo_ms']) for _, b in rows)} | "
+                f"{faults([a for a, _ in rows])} | {faults([b for _, b in rows])} | "
+                f"{faster} of {len(rows)} pairs |")
+    add("")
+    peak = [[max((e.get("peak_rss_mib", 0) for e in run.values()), default=0) for run in p]
+            for p in pairs]
+    add(f"Peak resident memory without the setting: {', '.join(f'{a:.0f}' for a, _ in peak)} MiB; "
+        f"with it: {', '.join(f'{b:.0f}' for _, b in peak)} MiB.")
+    add("")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -396,6 +448,18 @@ def main():
                 f"the trivial-shader limit | {with_spread(frame_report, e, name, 'x_trivial')}x "
                 f"({fmt(demo_ms(e))} ms against {fmt(e['trivial_ms'])} ms){every} | "
                 f"{verdict(ok)} |")
+    missed = []
+    for polygons, shading, target in LIMIT_TARGETS:
+        e = frame(f"Frame/n:80/{polygons}/{shading}")
+        if e and "x_trivial" in e and e["x_trivial"] > target:
+            missed.append(
+                f"- {polygons.capitalize()} {shading}: the frame is "
+                f"{fmt(e['demo_ms'] - e['trivial_ms'])} ms over the trivial one, "
+                f"{fmt(e['unlit_ms'] - e['trivial_ms'])} ms of it the interface and "
+                f"{fmt(e['demo_ms'] - e['unlit_ms'])} ms the lighting; reaching "
+                f"{target:.1f}x would leave {fmt(target * e['trivial_ms'])} ms for the frame. "
+                f"The issuing thread is busy {fmt(e['demo_main_ms'])} ms of the "
+                f"{fmt(e['demo_ms'])} ms ({fmt(e['trivial_main_ms'])} ms in the trivial frame).")
     startup_ok = None
     if startup:
         ratio = startup["ratio_of_medians"]
@@ -412,6 +476,12 @@ def main():
         add(f"| Rebuild at resolution 80 (key M): at most 2 ms | {fmt(ms, 3)} ms{with_draws} | "
             f"{verdict(rebuild_ok)} |")
     add("")
+    if missed:
+        add("Where the missed ratio targets lose their time (medians of this run; the notes "
+            "below say what was tried):")
+        add("")
+        lines.extend(missed)
+        add("")
     if two_cores:
         cpus = f" (CPUs {two_core_cpus})" if two_core_cpus else ""
         add(f"The same ratios on 2 cores{cpus}, the process pinned to them with `taskset` and "
@@ -630,6 +700,8 @@ def main():
     else:
         add("Not measured.")
     add("")
+
+    allocator_section(args.results, lines)
 
     others = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]
     other_lines = []
