@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "AllocatorSetting.h"
 #include "AppState.h"
 #include "GlErrors.h"
 #include "Keyboard.h"
@@ -87,6 +88,7 @@ void SetFixedGlState()
 int RunGlintara()
 {
     glfwSetErrorCallback(OnGlfwError);
+    SetAllocatorThresholds();
     glfwInit();
     RequestContextWherePlatformNeedsIt();
     GLFWwindow* window = glfwCreateWindow(800, 600, "Glintara", nullptr, nullptr);

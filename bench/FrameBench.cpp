@@ -4,13 +4,16 @@
 // Every state change goes through the demo's own key handler, as a user's
 // key press would. A frame is what the demo's loop does, DrawSceneFrame and
 // the swap, followed by glFinish so that the software rasteriser's work is
-// inside the measured time. Frame times are wall time, and their "CPU" is
-// that of the whole process, the rasteriser's threads included; rebuilds
-// are timed by hand (BM_Rebuild says why).
+// inside the measured time. Every frame figure is measured with the demo's
+// programs and, in turns with them, with the two limit programs of
+// LimitPrograms.h, so that their ratios compare frames that saw the same
+// load. Frames are timed by hand (wall time, the issuing thread's CPU and
+// the whole process's CPU, the rasteriser's threads included); so are
+// rebuilds (BM_Rebuild says why).
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +24,8 @@
 #include "AppState.h"
 #include "FloorAndSurface.h"
 #include "GlErrors.h"
+#include "InterleavedFrames.h"
+#include "LimitPrograms.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "SceneWindow.h"
@@ -32,9 +37,11 @@ GLFWwindow* window = nullptr;
 // Each rebuild needs an untimed one before it, so the benchmark's own
 // choice of iterations (by timed seconds) would run far too long.
 constexpr benchmark::IterationCount kRebuildIterations = 300;
-// Frames at n = 80 take tens of milliseconds: a second of them gives the
-// median enough frames to stand up to other work on the machine.
-constexpr double kFrameMinSeconds = 1.0;
+// Frames at n = 80 take tens of milliseconds: this much of the demo's
+// frames (and about as much again of the limit programs', drawn between
+// them) gives the median enough frames to stand up to other work on the
+// machine, and repetitions show how far it moves.
+constexpr double kFrameMinSeconds = 0.6;
 
 void Press(int key, int mods = 0)
 {
@@ -157,11 +164,50 @@ void CountPipelineWork(benchmark::State& state, DrawFrame drawFrame)
     glDeleteQueries(3, queries);
 }
 
-double ThreadCpuSeconds()
+// Peak resident memory of the process so far, in MiB.
+double PeakResidentMiB()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// Rounds of interleaved frames (the demo's and the limit programs') until
+// the demo's frames add up to the benchmark's minimum time; each
+// iteration is one round, timed by the demo's frame.
+long MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+template <typename DrawFrame>
+void TimeInterleavedRounds(benchmark::State& state, DrawFrame drawFrame)
+{
+    InterleavedFrames frames;
+    const long faultsBefore = MinorPageFaults();
+    while (state.KeepRunning()) {
+        state.SetIterationTime(DrawRound(drawFrame, FinishFrame, frames));
+    }
+    // Page faults of a whole round (one frame with each program): what
+    // the allocator setting is about.
+    state.counters["page_faults_per_round"] =
+        static_cast<double>(MinorPageFaults() - faultsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    ReportInterleaved(state, frames);
+    state.counters["peak_rss_mib"] = PeakResidentMiB();
+}
+
+// The first frames rebuild the sphere and cylinder and let the driver
+// compile its variants of every program for this state.
+template <typename DrawFrame>
+void WarmUp(DrawFrame drawFrame)
+{
+    for (int i = 0; i < 3; i++) {
+        InterleavedFrames frames;
+        DrawRound(drawFrame, FinishFrame, frames);
+    }
 }
 
 void BM_FramePart(benchmark::State& state, int n, FramePart part, double triangles)
@@ -169,20 +215,10 @@ void BM_FramePart(benchmark::State& state, int n, FramePart part, double triangl
     SetResolutionByKeys(n);
     SetFillByKeys(true);
     SetPhongByKeys(true);
-    for (int i = 0; i < 5; i++) {
-        DrawSceneFrame();
-        FinishFrame();
-    }
-    const double threadStart = ThreadCpuSeconds();
-    while (state.KeepRunning()) {
-        DrawFramePart(part);
-        FinishFrame();
-    }
-    state.counters["main_thread_ms"] =
-        1e3 * (ThreadCpuSeconds() - threadStart) / static_cast<double>(state.iterations());
-    CountPipelineWork(state, [part] { DrawFramePart(part); });
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto draw = [part] { DrawFramePart(part); };
+    WarmUp(draw);
+    TimeInterleavedRounds(state, draw);
+    CountPipelineWork(state, draw);
     state.counters["triangles"] = triangles;
 }
 
@@ -191,35 +227,16 @@ void BM_Frame(benchmark::State& state, FrameSetup setup)
     SetResolutionByKeys(setup.n);
     SetFillByKeys(setup.filled);
     SetPhongByKeys(setup.phong);
-    // The first frames rebuild the sphere and cylinder and let the driver
-    // compile its variants of the programs for this state.
-    for (int i = 0; i < 5; i++) {
-        DrawSceneFrame();
-        FinishFrame();
-    }
-    const double threadStart = ThreadCpuSeconds();
-    while (state.KeepRunning()) {
+    const auto draw = [&setup] {
         if (setup.withFloorAndSurface) {
             DrawSceneFrame();
         } else {
             DrawFrameWithoutFloorAndSurface();
         }
-        FinishFrame();
-    }
-    const double threadSeconds = ThreadCpuSeconds() - threadStart;
-    CountPipelineWork(state, [&setup] {
-        if (setup.withFloorAndSurface) {
-            DrawSceneFrame();
-        } else {
-            DrawFrameWithoutFloorAndSurface();
-        }
-    });
-    // The CPU time of the thread that issues the draws, where llvmpipe runs
-    // the vertex stage and bins the triangles; its other threads rasterise.
-    state.counters["main_thread_ms"] =
-        1e3 * threadSeconds / static_cast<double>(state.iterations());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    };
+    WarmUp(draw);
+    TimeInterleavedRounds(state, draw);
+    CountPipelineWork(state, draw);
     state.counters["triangles"] = TrianglesPerFrame(setup.n, setup.withFloorAndSurface);
 }
 
@@ -309,8 +326,7 @@ void RegisterFrame(const char* family, const FrameSetup& setup)
     benchmark::RegisterBenchmark(FrameName(family, setup).c_str(), BM_Frame, setup)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(kFrameMinSeconds)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime();
+        ->UseManualTime();
 }
 
 void RegisterAll()
@@ -347,10 +363,9 @@ void RegisterAll()
             part.part, part.triangles)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kFrameMinSeconds)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
+            ->UseManualTime();
     }
-    const int growth[] = {3, 10, 20, 40, 80};
+    const int growth[] = {3, 10, 20, 40, 60, 80};
     for (int growthN : growth) {
         RegisterFrame("GrowthFrame", FrameSetup{growthN, true, true, true});
     }
@@ -374,22 +389,71 @@ void RegisterAll()
     }
 }
 
+// frame_bench's own options, taken out of argv before Google Benchmark
+// reads it:
+//   --glintara_shader_dir=DIR     light with DIR/Vantrel.glsl instead of the
+//                                 project's data/Vantrel.glsl, so that
+//                                 variants of the shader file can be timed
+//                                 in turns, each beside its limit frames
+//   --glintara_allocator=default  leave the C library's allocator thresholds
+//                                 at its defaults instead of setting them as
+//                                 the demo does, to compare the two
+struct Options {
+    std::string shaderDir = GLINTARA_DATA_DIR;
+    bool withAllocatorSetting = true;
+};
+
+bool TakeOwnOptions(int& argc, char** argv, Options& options)
+{
+    const std::string shaderDir = "--glintara_shader_dir=";
+    const std::string allocator = "--glintara_allocator=";
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg.rfind(shaderDir, 0) == 0) {
+            options.shaderDir = arg.substr(shaderDir.size());
+        } else if (arg.rfind(allocator, 0) == 0) {
+            const std::string value = arg.substr(allocator.size());
+            if (value != "default" && value != "demo") {
+                fprintf(stderr, "frame_bench: %s: the allocator is default or demo\n", argv[i]);
+                return false;
+            }
+            options.withAllocatorSetting = value == "demo";
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    Options options;
+    if (!TakeOwnOptions(argc, argv, options)) {
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    window = OpenSceneWindow(GLINTARA_DATA_DIR);
+    window = OpenSceneWindow(options.shaderDir, options.withAllocatorSetting);
     if (window == nullptr) {
+        return 1;
+    }
+    if (!BuildLimitPrograms(GLINTARA_BENCH_DIR "/LimitShaders.glsl")) {
+        CloseSceneWindow(window);
         return 1;
     }
     benchmark::AddCustomContext("gl_renderer",
                                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("gl_version",
                                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    benchmark::AddCustomContext("shader_dir", options.shaderDir);
+    benchmark::AddCustomContext("allocator_setting",
+                                options.withAllocatorSetting ? "demo" : "default");
     RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

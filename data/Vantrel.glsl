@@ -66,10 +66,14 @@ void main()
     vec4 eyePosition = modelviewMatrix * vec4(vertPosition, 1.0);
     gl_Position = projectionMatrix * eyePosition;
 
-    // Normals transform by the inverse transpose: no normal matrix is sent,
-    // and the model-view matrix may scale unevenly.
-    mat3 normalMatrix = transpose(inverse(mat3(modelviewMatrix)));
-    vec3 eyeNormal = normalize(normalMatrix * vertNormal);
+    // Normals transform by the inverse transpose of M, the model-view
+    // matrix's upper 3x3: no normal matrix is sent, and M may scale
+    // unevenly. The inverse transpose is M's cofactor matrix over det M;
+    // the normal is normalised anyway, so only the sign of det M counts.
+    mat3 m = mat3(modelviewMatrix);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float detSign = sign(dot(m[0], cofactors[0]));
+    vec3 eyeNormal = detSign * normalize(cofactors * vertNormal);
 
     gouraudColor = calcPhongLighting(eyePosition.xyz, eyeNormal, matEmissive, matAmbient,
                                      matDiffuse, matSpecular, matSpecularExponent,
@@ -125,11 +129,13 @@ uniform mat4 modelviewMatrix;   // model to eye coordinates
 out vec3 eyePosition;
 out vec3 eyeNormal;
 out vec2 texCoords;
-out vec3 emissive;
-out vec3 ambient;
-out vec3 diffuse;
-out vec3 specular;
-out float specularExponent;
+// The material is the same for a whole draw (constant attributes): flat,
+// so that the rasteriser passes it on instead of blending it per pixel.
+flat out vec3 emissive;
+flat out vec3 ambient;
+flat out vec3 diffuse;
+flat out vec3 specular;
+flat out float specularExponent;
 flat out float useFresnel;  // a switch, not a quantity: never blended
 
 void main()
@@ -138,9 +144,11 @@ void main()
     gl_Position = projectionMatrix * eyePosition4;
     eyePosition = eyePosition4.xyz;
 
-    // Inverse transpose, as in the Gouraud program.
-    mat3 normalMatrix = transpose(inverse(mat3(modelviewMatrix)));
-    eyeNormal = normalize(normalMatrix * vertNormal);
+    // Inverse transpose by cofactors, as in the Gouraud program.
+    mat3 m = mat3(modelviewMatrix);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float detSign = sign(dot(m[0], cofactors[0]));
+    eyeNormal = detSign * normalize(cofactors * vertNormal);
 
     texCoords = vertTexCoords;
     emissive = matEmissive;
@@ -163,11 +171,11 @@ Phong program, fragment shader: lights each pixel.
 in vec3 eyePosition;
 in vec3 eyeNormal;
 in vec2 texCoords;
-in vec3 emissive;
-in vec3 ambient;
-in vec3 diffuse;
-in vec3 specular;
-in float specularExponent;
+flat in vec3 emissive;
+flat in vec3 ambient;
+flat in vec3 diffuse;
+flat in vec3 specular;
+flat in float specularExponent;
 flat in float useFresnel;
 
 out vec4 fragColor;
@@ -266,6 +274,10 @@ vec3 calcPhongLighting(vec3 eyePosition, vec3 eyeNormal, vec3 emissive, vec3 amb
     // Direction to the viewer: from the surface to the eye, or straight
     // along +z for a viewer infinitely far away (cheaper, less exact).
     vec3 v = LocalViewer ? safeNormalize(-eyePosition) : vec3(0.0, 0.0, 1.0);
+    // The same for every light. With it the specular term needs neither
+    // the mirrored light direction r nor the halfway vector h themselves:
+    // r.v = 2 (n.l)(n.v) - l.v, and n.h = (n.l + n.v) / |l + v|.
+    float nDotV = dot(n, v);
 
     // Emissive: the surface's own glow, independent of any light.
     vec3 color = EnableEmissive ? emissive : vec3(0.0);
@@ -281,25 +293,29 @@ vec3 calcPhongLighting(vec3 eyePosition, vec3 eyeNormal, vec3 emissive, vec3 amb
         }
         bool isDirectional = Lights[i].IsDirectional;
 
-        // l: unit direction from the surface to the light.
+        // l: unit direction from the surface to the light, d its distance
+        // (the zero vector when the light is at the surface).
         vec3 toLight = isDirectional ? Lights[i].Position : Lights[i].Position - eyePosition;
-        vec3 l = safeNormalize(toLight);
+        float d = length(toLight);
+        vec3 l = d > 0.0 ? toLight * (1.0 / d) : vec3(0.0);
 
         // Attenuation: 1 / (Kc + Kl d + Kq d^2) at distance d.
         float attenuation = 1.0;
         if (Lights[i].IsAttenuated && !isDirectional) {
-            float d = length(toLight);
             attenuation = 1.0 / (Lights[i].ConstantAttenuation + Lights[i].LinearAttenuation * d +
                                  Lights[i].QuadraticAttenuation * d * d);
         }
 
         // Spotlight: dark outside the cone; inside, cos^SpotExponent of the
-        // angle between the spot axis and the direction to the surface.
+        // angle between the spot axis (of any length) and the direction to
+        // the surface.
         float spot = 1.0;
         if (Lights[i].IsSpotLight && !isDirectional) {
-            float cosToAxis = dot(-l, safeNormalize(Lights[i].SpotDirection));
+            float axisLength = length(Lights[i].SpotDirection);
+            float cosToAxis =
+                axisLength > 0.0 ? -dot(l, Lights[i].SpotDirection) / axisLength : 0.0;
             spot = cosToAxis >= Lights[i].SpotCosCutoff
-                       ? powOfCosine(max(cosToAxis, 0.0), Lights[i].SpotExponent)
+                       ? powOfCosine(cosToAxis, Lights[i].SpotExponent)
                        : 0.0;
         }
 
@@ -315,18 +331,22 @@ vec3 calcPhongLighting(vec3 eyePosition, vec3 eyeNormal, vec3 emissive, vec3 amb
         }
         // Specular: the highlight, only on the side the light shines on.
         if (EnableSpecular && nDotL > 0.0) {
-            vec3 h = safeNormalize(l + v);  // halfway between light and viewer
+            float lDotV = dot(l, v);
+            // 1 / |l + v|: h = (l + v) / |l + v| is halfway between light
+            // and viewer (the zero vector when they are opposite).
+            float halfwayLength = length(l + v);
+            float toHalfway = halfwayLength > 0.0 ? 1.0 / halfwayLength : 0.0;
             float base;
             if (UseHalfwayVector) {
-                base = max(dot(n, h), 0.0);  // Blinn-Phong
+                base = max((nDotL + nDotV) * toHalfway, 0.0);  // Blinn-Phong n.h
             } else {
-                vec3 r = 2.0 * nDotL * n - l;  // l mirrored about n
-                base = max(dot(r, v), 0.0);    // Phong
+                base = max(2.0 * nDotL * nDotV - lDotV, 0.0);  // Phong r.v
             }
             // Schlick's Fresnel: grazing light reflects more, towards white.
+            // l.h = (1 + l.v) / |l + v|, l being of unit length here.
             vec3 fresnel = specular;
             if (useFresnel) {
-                float m = 1.0 - max(dot(l, h), 0.0);
+                float m = 1.0 - max((1.0 + lDotV) * toHalfway, 0.0);
                 fresnel = specular + (vec3(1.0) - specular) * (m * m * m * m * m);
             }
             lightColor += fresnel * Lights[i].SpecularColor * powOfCosine(base, specularExponent);

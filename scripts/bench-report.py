@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes docs/PERFORMANCE.md from the results that scripts/bench collects:
-Google Benchmark JSON files (frame_bench, and mesh_bench and scene_bench
-where they were built) and the start-up and idle figures of startup_bench.
-Verdicts on the targets and the statements about growth are computed from
-the figures, so they stay true when the figures change."""
+"""Writes docs/PERFORMANCE.md and its plots (docs/images/) from the results
+that scripts/bench collects: Google Benchmark JSON files (frame_bench, its
+2-core run, and mesh_bench and scene_bench where they were built), the
+start-up and idle figures of startup_bench, and what the script read of the
+run itself (load, X server, build flags). Verdicts on the targets and the
+statements about growth and about where the time goes are computed from the
+figures, so they stay true when the figures change."""
 
 import argparse
 import datetime
@@ -15,7 +17,16 @@ import re
 FRAME_TARGET_MS = 1000.0 / 60.0
 STARTUP_TARGET_RATIO = 1.5
 REBUILD_TARGET_MS = 2.0
-GROWTH = [3, 10, 20, 40, 80]
+GROWTH = [3, 10, 20, 40, 60, 80]
+# Frame targets as ratios to the trivial-shader limit drawn in the same run.
+LIMIT_TARGETS = [
+    ("filled", "Phong", 1.6),
+    ("filled", "Gouraud", 2.0),
+    ("outlines", "Phong", 2.0),
+]
+# A run counts as loaded when other work kept at least this many cores busy
+# on average over the minute before the frame benchmark started.
+LOADED_AT = 1.0
 
 
 def load_json(path):
@@ -44,6 +55,98 @@ def medians(report):
         elif name not in result:
             result[name] = entry
     return result
+
+
+def repetition_values(report, name, key):
+    """The values of `key` in every repetition of benchmark `name`."""
+    values = []
+    for entry in (report or {}).get("benchmarks", []):
+        if entry.get("run_type") == "iteration" and \
+                base_name(entry.get("run_name", entry["name"])) == name and key in entry:
+            values.append(entry[key])
+    return values
+
+
+def with_spread(report, entry, name, key, digits=2, suffix=""):
+    """The median of `key` with the lowest and highest repetition beside it."""
+    if entry is None or key not in entry:
+        return "–"
+    values = repetition_values(report, name, key)
+    text = f"{entry[key]:.{digits}f}{suffix}"
+    if len(values) > 1:
+        text += f" ({min(values):.{digits}f}–{max(values):.{digits}f})"
+    return text
+
+
+def demo_ms(entry):
+    return entry["demo_ms"] if entry and "demo_ms" in entry else None
+
+
+def frame_rate(entry):
+    ms = demo_ms(entry)
+    return 1000.0 / ms if ms else None
+
+
+def limit_columns(report, entry, name):
+    """The limit benchmark's cells beside one frame figure: the trivial and
+    unlit frames' times and the demo's ratios to them."""
+    if entry is None:
+        return "– | – | – | –"
+    return (f"{fmt(entry.get('trivial_ms'))} | {fmt(entry.get('unlit_ms'))} | "
+            f"{with_spread(report, entry, name, 'x_trivial')} | "
+            f"{with_spread(report, entry, name, 'x_unlit')}")
+
+
+LIMIT_HEADER = "Trivial ms | Unlit ms | × trivial | × unlit"
+LIMIT_RULE = "---|---|---|---"
+
+
+def read_text(path):
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return f.read().strip()
+
+
+def build_flags(compile_commands):
+    """The compiler and flags the benchmark build used, from CMake's
+    compile_commands.json: the command for one source of the demo, less
+    include paths, outputs and the source itself."""
+    commands = load_json(compile_commands) if compile_commands else None
+    if not commands:
+        return None
+    entry = next((e for e in commands if e.get("file", "").endswith("/app/Scene.cpp")), None)
+    if entry is None:
+        return None
+    words = entry.get("command", "").split()
+    flags = []
+    skip_next = False
+    for word in words[1:]:
+        if skip_next:
+            skip_next = False
+            continue
+        if word in ("-o", "-c"):
+            skip_next = True
+            continue
+        if word.startswith("-I"):
+            continue
+        flags.append(word)
+    return os.path.basename(words[0]) if words else "?", flags
+
+
+def load_statement(load):
+    """What /proc/loadavg said before and after the frame benchmark."""
+    if not load or "before" not in load:
+        return None
+    before = float(load["before"].split()[0])
+    after = float(load["after"].split()[0]) if load.get("after") else None
+    kind = "a loaded run" if before >= LOADED_AT else "an unloaded run"
+    text = (f"1-minute load average {before:.2f} just before the frame benchmark started"
+            + (f" and {after:.2f} when it ended (the benchmark's own threads included)"
+               if after is not None else "")
+            + f": {kind}, by this report's rule (loaded from {LOADED_AT:.0f} core's worth "
+            "of other work on).")
+    return text
 
 
 def to_ms(entry, key):
@@ -191,6 +294,123 @@ def live_edit_lines(results, lines):
             f"{nowatch['cpu_per_wall_second']:.3f} s per second. The watch's own share is "
             f"the cost of its looks above; a larger difference either way is the spread of "
             f"the idle measurement itself.")
+
+
+def write_plots(frame_report, frames, images_dir):
+    """Frame time and rebuild time against n, as PNG files in `images_dir`;
+    returns {kind: file name} for the plots it could draw."""
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        return {}
+    os.makedirs(images_dir, exist_ok=True)
+    written = {}
+
+    def plot(kind, file_name, series, ylabel, title, log=False, hline=None):
+        fig, ax = plt.subplots(figsize=(6.4, 4.0), dpi=100)
+        drawn = False
+        for label, name_of, key in series:
+            ns, mids, lows, highs = [], [], [], []
+            for n in GROWTH:
+                name = name_of(n)
+                e = frames.get(name)
+                if e is None or key not in e:
+                    continue
+                values = repetition_values(frame_report, name, key) or [e[key]]
+                ns.append(n)
+                mids.append(e[key])
+                lows.append(e[key] - min(values))
+                highs.append(max(values) - e[key])
+            if ns:
+                ax.errorbar(ns, mids, yerr=[lows, highs], marker="o", capsize=3, label=label)
+                drawn = True
+        if not drawn:
+            plt.close(fig)
+            return
+        if hline:
+            ax.axhline(hline[0], linestyle=":", color="grey", label=hline[1])
+        if log:
+            ax.set_yscale("log")
+        ax.set_xlabel("mesh resolution n")
+        ax.set_ylabel(ylabel)
+        ax.set_title(title)
+        ax.set_xticks(GROWTH)
+        ax.grid(alpha=0.3)
+        ax.legend()
+        fig.tight_layout()
+        # No software version in the file, so that only new figures change it.
+        fig.savefig(os.path.join(images_dir, file_name), metadata={"Software": None})
+        plt.close(fig)
+        written[kind] = file_name
+
+    plot("frame", "perf-frame-time.png",
+         [("demo", lambda n: f"GrowthFrame/n:{n}/filled/Phong", "demo_ms"),
+          ("limit: the demo's interface, unlit", lambda n: f"GrowthFrame/n:{n}/filled/Phong",
+           "unlit_ms"),
+          ("limit: trivial shaders", lambda n: f"GrowthFrame/n:{n}/filled/Phong", "trivial_ms")],
+         "wall ms per frame (median; bars: repetitions)", "Filled Phong frames",
+         hline=(FRAME_TARGET_MS, "60 Hz"))
+    plot("rebuild", "perf-rebuild-time.png",
+         [("rebuild with the draws that trigger it", lambda n: f"GrowthRebuild/n:{n}",
+           "median_ms"),
+          ("rebuild", lambda n: f"GrowthRebuildNoDraw/n:{n}", "median_ms"),
+          ("floor and surface part", lambda n: f"GrowthRebuildFloorSurface/n:{n}", "median_ms")],
+         "ms (median; bars: repetitions)", "Rebuilds (key M)", log=True,
+         hline=(REBUILD_TARGET_MS, "2 ms target"))
+    return written
+
+
+def allocator_section(results, lines):
+    """frame_bench with and without the allocator setting, in alternating
+    processes: per pair and frame, the demo frame's time, page faults per
+    round and the process's peak resident memory."""
+    pairs = []
+    pair = 1
+    while True:
+        runs = [load_json(os.path.join(results, f"allocator-{kind}-{pair}.json"))
+                for kind in ("default", "demo")]
+        if not all(runs):
+            break
+        pairs.append([medians(run) for run in runs])
+        pair += 1
+    if not pairs:
+        return
+    add = lines.append
+    add("## Allocator setting")
+    add("")
+    add("The demo sets glibc's trim and mmap thresholds at start-up (`app/AllocatorSetting.cpp`), "
+        "before GLFW and the driver are loaded. frame_bench was run with "
+        "(`demo`) and without it (`--glintara_allocator=default`), in turns, "
+        f"{len(pairs)} times each; every process drew the frames of the frame table once, "
+        "in its order (n = 80 shown). Peak resident memory is that of the whole benchmark process "
+        "(the demo's scene and code, and the limit programs).")
+    add("")
+    def faults(entries):
+        return ", ".join(f"{e['page_faults_per_round']:.0f}" for e in entries)
+
+    add("| Frame at n = 80 | Without: wall ms | With: wall ms | Without: page faults per round | "
+        "With: page faults per round | With faster in |")
+    add("|---|---|---|---|---|---|")
+    for polygons in ("outlines", "filled"):
+        for shading in ("Gouraud", "Phong"):
+            name = f"Frame/n:80/{polygons}/{shading}"
+            rows = [(p[0].get(name), p[1].get(name)) for p in pairs]
+            rows = [(a, b) for a, b in rows if a and b]
+            if not rows:
+                continue
+            faster = sum(1 for a, b in rows if b["demo_ms"] < a["demo_ms"])
+            add(f"| {polygons} {shading} | "
+                f"{', '.join(fmt(a['demo_ms']) for a, _ in rows)} | "
+                f"{', '.join(fmt(b['demo_ms']) for _, b in rows)} | "
+                f"{faults([a for a, _ in rows])} | {faults([b for _, b in rows])} | "
+                f"{faster} of {len(rows)} pairs |")
+    add("")
+    peak = [[max((e.get("peak_rss_mib", 0) for e in run.values()), default=0) for run in p]
+            for p in pairs]
+    add(f"Peak resident memory without the setting: {', '.join(f'{a:.0f}' for a, _ in peak)} MiB; "
+        f"with it: {', '.join(f'{b:.0f}' for _, b in peak)} MiB.")
     add("")
 
 
@@ -200,18 +420,30 @@ def main():
     parser.add_argument("--cpu-model", required=True)
     parser.add_argument("--cores", required=True)
     parser.add_argument("--kernel", default="")
+    parser.add_argument("--x-server", default="")
+    parser.add_argument("--compile-commands", default="")
     parser.add_argument("--output", required=True)
+    parser.add_argument("--images", default="",
+                        help="folder for the plots (default: images/ beside --output)")
     args = parser.parse_args()
 
     frame_report = load_json(os.path.join(args.results, "frame_bench.json"))
     frames = medians(frame_report)
+    two_core_report = load_json(os.path.join(args.results, "frame_bench_2cores.json"))
+    two_cores = medians(two_core_report)
     startup = load_json(os.path.join(args.results, "startup.json"))
     idle = load_json(os.path.join(args.results, "idle.json"))
     idle_baseline = load_json(os.path.join(args.results, "idle-baseline.json"))
+    load = load_json(os.path.join(args.results, "load.json"))
+    two_core_cpus = read_text(os.path.join(args.results, "two-core-cpus.txt"))
     context = frame_report["context"] if frame_report else {}
     repetitions = None
     for entry in (frame_report or {}).get("benchmarks", []):
         repetitions = entry.get("repetitions", repetitions)
+    images_dir = args.images or os.path.join(os.path.dirname(os.path.abspath(args.output)),
+                                             "images")
+    plots = write_plots(frame_report, frames, images_dir)
+    images_link = os.path.relpath(images_dir, os.path.dirname(os.path.abspath(args.output)))
 
     def frame(name):
         return frames.get(name)
@@ -222,7 +454,8 @@ def main():
     add("")
     add(f"Written by `scripts/bench` on {datetime.date.today().isoformat()}; regenerate with "
         "that command. Frame and rebuild figures are medians of "
-        f"{repetitions or 1} repetitions of Google Benchmark runs (`bench/FrameBench.cpp`); "
+        f"{repetitions or 1} repetitions of Google Benchmark runs (`bench/FrameBench.cpp`), "
+        "with the lowest and highest repetition in brackets where it matters; "
         "start-up and idle figures come from `bench/StartupTiming.cpp`, which times whole "
         "processes.")
     add("")
@@ -232,9 +465,18 @@ def main():
     add(f"- GL renderer: {context.get('gl_renderer', 'unknown')}; "
         f"GL version: {context.get('gl_version', 'unknown')}")
     if args.kernel:
-        add(f"- System: {args.kernel}; X server: Xvfb")
-    add("- Build: release (`-O3`), `-ffp-contract=off`, no `-ffast-math`, assertions on, as in "
-        "every build of the project")
+        add(f"- System: {args.kernel}")
+    if args.x_server:
+        add(f"- X server: {args.x_server}")
+    flags = build_flags(args.compile_commands)
+    if flags:
+        compiler, words = flags
+        assertions = "off (`-DNDEBUG`)" if "-DNDEBUG" in words else "on (no `-DNDEBUG`)"
+        add(f"- Build: `{compiler} {' '.join(words)}` (the demo's sources, from the benchmark "
+            f"build's compile_commands.json); assertions {assertions}")
+    statement = load_statement(load)
+    if statement:
+        add(f"- Load: {statement}")
     add("")
 
     # Targets.
@@ -247,10 +489,36 @@ def main():
     add("|---|---|---|")
     frame_ok = None
     if phong80:
-        wall = to_ms(phong80, "real_time")
+        wall = demo_ms(phong80)
         frame_ok = wall <= FRAME_TARGET_MS
         add(f"| Filled Phong at resolution 80: at most 16.7 ms wall time a frame | "
-            f"{fmt(wall)} ms ({fmt(phong80['fps'], 1)} frames per second) | {verdict(frame_ok)} |")
+            f"{with_spread(frame_report, phong80, 'Frame/n:80/filled/Phong', 'demo_ms')} ms "
+            f"({fmt(frame_rate(phong80), 1)} frames per second) | {verdict(frame_ok)} |")
+    for polygons, shading, target in LIMIT_TARGETS:
+        name = f"Frame/n:80/{polygons}/{shading}"
+        e = frame(name)
+        if e and "x_trivial" in e:
+            values = repetition_values(frame_report, name, "x_trivial")
+            ok = e["x_trivial"] <= target
+            every = ""
+            if values and ok != all(v <= target for v in values):
+                every = f" (not in every repetition: up to {max(values):.2f}x)"
+            add(f"| {polygons.capitalize()} {shading} at resolution 80: at most {target:.1f}x "
+                f"the trivial-shader limit | {with_spread(frame_report, e, name, 'x_trivial')}x "
+                f"({fmt(demo_ms(e))} ms against {fmt(e['trivial_ms'])} ms){every} | "
+                f"{verdict(ok)} |")
+    missed = []
+    for polygons, shading, target in LIMIT_TARGETS:
+        e = frame(f"Frame/n:80/{polygons}/{shading}")
+        if e and "x_trivial" in e and e["x_trivial"] > target:
+            missed.append(
+                f"- {polygons.capitalize()} {shading}: the frame is "
+                f"{fmt(e['demo_ms'] - e['trivial_ms'])} ms over the trivial one, "
+                f"{fmt(e['unlit_ms'] - e['trivial_ms'])} ms of it the interface and "
+                f"{fmt(e['demo_ms'] - e['unlit_ms'])} ms the lighting; reaching "
+                f"{target:.1f}x would leave {fmt(target * e['trivial_ms'])} ms for the frame. "
+                f"The issuing thread is busy {fmt(e['demo_main_ms'])} ms of the "
+                f"{fmt(e['demo_ms'])} ms ({fmt(e['trivial_main_ms'])} ms in the trivial frame).")
     startup_ok = None
     if startup:
         ratio = startup["ratio_of_medians"]
@@ -267,6 +535,28 @@ def main():
         add(f"| Rebuild at resolution 80 (key M): at most 2 ms | {fmt(ms, 3)} ms{with_draws} | "
             f"{verdict(rebuild_ok)} |")
     add("")
+    if missed:
+        add("Where the missed ratio targets lose their time (medians of this run; the notes "
+            "below say what was tried):")
+        add("")
+        lines.extend(missed)
+        add("")
+    if two_cores:
+        cpus = f" (CPUs {two_core_cpus})" if two_core_cpus else ""
+        add(f"The same ratios on 2 cores{cpus}, the process pinned to them with `taskset` and "
+            "llvmpipe told to use 2 threads (`LP_NUM_THREADS=2`), without a target:")
+        add("")
+        add(f"| Polygons | Shading | Wall ms | {LIMIT_HEADER} |")
+        add(f"|---|---|---|{LIMIT_RULE}|")
+        for polygons in ("outlines", "filled"):
+            for shading in ("Gouraud", "Phong"):
+                name = f"Frame/n:80/{polygons}/{shading}"
+                e = two_cores.get(name)
+                if e:
+                    add(f"| {polygons} | {shading} | "
+                        f"{with_spread(two_core_report, e, name, 'demo_ms')} | "
+                        f"{limit_columns(two_core_report, e, name)} |")
+        add("")
 
     # Frames.
     add("## Frames")
@@ -277,54 +567,98 @@ def main():
         "(llvmpipe rasterises on worker threads); main-thread CPU is the thread that issues "
         "the GL calls, where llvmpipe also runs the vertex stage and bins the triangles.")
     add("")
+    add("Beside every frame figure stand the limit frames of `bench/LimitPrograms.cpp`: the same "
+        "meshes, draws, order and GL state, drawn by the demo's own frame code, with two other "
+        "programs in place of the lighting program. *Trivial* transforms the position and "
+        "writes one constant colour; *unlit* is the selected program's own vertex interface "
+        "(the demo's shader blocks, the same attributes and varyings) with the lighting "
+        "function replaced by one that lights nothing (`bench/LimitShaders.glsl`). The three "
+        "are drawn in turns, a frame of each per round, so all three see the same load; "
+        "\"× trivial\" and \"× unlit\" are the medians over rounds of the demo frame's time "
+        "over the limit frame's of the same round.")
+    add("")
     add("| n | Polygons | Shading | Wall ms | Frames/s | Process CPU ms | Main-thread CPU ms | "
-        "Triangles | Vertex shader runs | Fragment shader runs |")
-    add("|---|---|---|---|---|---|---|---|---|---|")
+        f"Triangles | Vertex shader runs | Fragment shader runs | {LIMIT_HEADER} |")
+    add(f"|---|---|---|---|---|---|---|---|---|---|{LIMIT_RULE}|")
     for n in (4, 80):
         for polygons in ("outlines", "filled"):
             for shading in ("Gouraud", "Phong"):
-                e = frame(f"Frame/n:{n}/{polygons}/{shading}")
+                name = f"Frame/n:{n}/{polygons}/{shading}"
+                e = frame(name)
                 if e:
-                    add(f"| {n} | {polygons} | {shading} | {fmt(to_ms(e, 'real_time'))} | "
-                        f"{fmt(e['fps'], 1)} | {fmt(to_ms(e, 'cpu_time'))} | "
-                        f"{fmt(e['main_thread_ms'])} | {e['triangles']:.0f} | "
-                        f"{count(e, 'vertex_shader_runs')} | {count(e, 'fragment_shader_runs')} |")
+                    add(f"| {n} | {polygons} | {shading} | "
+                        f"{with_spread(frame_report, e, name, 'demo_ms')} | "
+                        f"{fmt(frame_rate(e), 1)} | {fmt(e['demo_process_ms'])} | "
+                        f"{fmt(e['demo_main_ms'])} | {e['triangles']:.0f} | "
+                        f"{count(e, 'vertex_shader_runs')} | {count(e, 'fragment_shader_runs')} | "
+                        f"{limit_columns(frame_report, e, name)} |")
     add("")
+    add("Where the time of each frame at n = 80 goes, by difference of the three programs' "
+        "medians: the trivial frame is what the driver needs for the geometry alone; the "
+        "unlit frame adds the demo's vertex interface (its attributes, the normal transform, "
+        "the varyings); the demo adds the lighting. The main thread's own time is the "
+        "issuing thread's CPU; the rest of the wall time it waits for the rasteriser threads.")
+    add("")
+    add("| Polygons | Shading | Trivial ms | + interface ms | + lighting ms | Demo ms | "
+        "Main thread busy, demo ms | Main thread busy, trivial ms |")
+    add("|---|---|---|---|---|---|---|---|")
+    for polygons in ("outlines", "filled"):
+        for shading in ("Gouraud", "Phong"):
+            e = frame(f"Frame/n:80/{polygons}/{shading}")
+            if e and "trivial_ms" in e:
+                add(f"| {polygons} | {shading} | {fmt(e['trivial_ms'])} | "
+                    f"{fmt(e['unlit_ms'] - e['trivial_ms'])} | "
+                    f"{fmt(e['demo_ms'] - e['unlit_ms'])} | {fmt(e['demo_ms'])} | "
+                    f"{fmt(e['demo_main_ms'])} | {fmt(e['trivial_main_ms'])} |")
+    add("")
+    faults = [e["page_faults_per_round"] for name, e in frames.items()
+              if name.startswith("Frame/") and "page_faults_per_round" in e]
+    rss = [e["peak_rss_mib"] for e in frames.values() if "peak_rss_mib" in e]
+    if faults and rss:
+        add(f"Page faults of the process per round of three frames: {min(faults):.0f} to "
+            f"{max(faults):.0f} (medians of the frame table's rows); peak resident memory of "
+            f"the benchmark process: {max(rss):.0f} MiB.")
+        add("")
     add("At resolution 80 without the floor and the wavy surface (their draws skipped, "
         "everything else the same), and what the two cost by difference:")
     add("")
     add("| Polygons | Shading | Wall ms without | Frames/s without | Main-thread CPU ms without | "
-        "Floor and surface, wall ms |")
-    add("|---|---|---|---|---|---|")
+        f"Floor and surface, wall ms | {LIMIT_HEADER} |")
+    add(f"|---|---|---|---|---|---|{LIMIT_RULE}|")
     for polygons in ("outlines", "filled"):
         for shading in ("Gouraud", "Phong"):
-            e = frame(f"FrameNoFloorSurface/n:80/{polygons}/{shading}")
+            name = f"FrameNoFloorSurface/n:80/{polygons}/{shading}"
+            e = frame(name)
             full = frame(f"Frame/n:80/{polygons}/{shading}")
             if e:
-                diff = to_ms(full, "real_time") - to_ms(e, "real_time") if full else None
-                add(f"| {polygons} | {shading} | {fmt(to_ms(e, 'real_time'))} | "
-                    f"{fmt(e['fps'], 1)} | {fmt(e['main_thread_ms'])} | {fmt(diff)} |")
+                diff = demo_ms(full) - demo_ms(e) if full else None
+                add(f"| {polygons} | {shading} | {with_spread(frame_report, e, name, 'demo_ms')} | "
+                    f"{fmt(frame_rate(e), 1)} | {fmt(e['demo_main_ms'])} | {fmt(diff)} | "
+                    f"{limit_columns(frame_report, e, name)} |")
     add("")
     part_names = ["nothing", "floor", "surface", "cylinders+ellipsoid", "light markers"]
     parts = {name: frame(f"FramePart/n:80/filled/Phong/{name}") for name in part_names}
     if all(parts.values()):
-        fixed = to_ms(parts["nothing"], "real_time")
-        fixed_main = parts["nothing"]["main_thread_ms"]
+        fixed = demo_ms(parts["nothing"])
+        fixed_main = parts["nothing"]["demo_main_ms"]
         add("Each part of the filled Phong frame at n = 80 drawn alone (clear, program, the "
-            "part, swap, `glFinish`); \"nothing\" is the clear and swap alone, and the last two "
-            "columns are the part's own cost above that:")
+            "part, swap, `glFinish`); \"nothing\" is the clear and swap alone, and the "
+            "\"own\" columns are the part's own cost above that:")
         add("")
         add("| Part | Triangles | Vertex shader runs | Fragment shader runs | Wall ms | "
-            "Main-thread CPU ms | Process CPU ms | Own wall ms | Own main-thread ms |")
-        add("|---|---|---|---|---|---|---|---|---|")
+            "Main-thread CPU ms | Process CPU ms | Own wall ms | Own main-thread ms | "
+            f"{LIMIT_HEADER} |")
+        add(f"|---|---|---|---|---|---|---|---|---|{LIMIT_RULE}|")
         for name in part_names:
             e = parts[name]
-            own = to_ms(e, "real_time") - fixed if name != "nothing" else None
-            own_main = e["main_thread_ms"] - fixed_main if name != "nothing" else None
+            full_name = f"FramePart/n:80/filled/Phong/{name}"
+            own = demo_ms(e) - fixed if name != "nothing" else None
+            own_main = e["demo_main_ms"] - fixed_main if name != "nothing" else None
             add(f"| {name} | {e['triangles']:.0f} | {count(e, 'vertex_shader_runs')} | "
-                f"{count(e, 'fragment_shader_runs')} | {fmt(to_ms(e, 'real_time'))} | "
-                f"{fmt(e['main_thread_ms'])} | {fmt(to_ms(e, 'cpu_time'))} | {fmt(own)} | "
-                f"{fmt(own_main)} |")
+                f"{count(e, 'fragment_shader_runs')} | "
+                f"{with_spread(frame_report, e, full_name, 'demo_ms')} | "
+                f"{fmt(e['demo_main_ms'])} | {fmt(e['demo_process_ms'])} | {fmt(own)} | "
+                f"{fmt(own_main)} | {limit_columns(frame_report, e, full_name)} |")
         add("")
     fs, cyl, sph = frame_triangles(80)
     add(f"At n = 80 a frame draws {fs + cyl + sph} triangles: {cyl} in the two cylinders, "
@@ -342,26 +676,49 @@ def main():
         "\"Rebuild\" is that less the two draws that follow it, timed right after it; "
         "\"with draws\" keeps them in.")
     add("")
+    if "frame" in plots:
+        add(f"![Frame time against n: the demo and its two limits]({images_link}/{plots['frame']})")
+        add("")
     add("| n | Frame triangles | Frame wall ms | Frame µs per 1000 triangles | "
-        "Rebuild triangles | Rebuild ms | Floor and surface part ms | Rebuild with draws ms |")
-    add("|---|---|---|---|---|---|---|---|")
+        f"{LIMIT_HEADER} |")
+    add(f"|---|---|---|---|{LIMIT_RULE}|")
     frame_times, frame_tris, rebuild_times, rebuild_tris = [], [], [], []
+    limit_times = []
     for n in GROWTH:
-        f = frame(f"GrowthFrame/n:{n}/filled/Phong")
+        name = f"GrowthFrame/n:{n}/filled/Phong"
+        f = frame(name)
+        ft = demo_ms(f)
+        frame_times.append(ft)
+        frame_tris.append(f["triangles"] if f else None)
+        limit_times.append(f.get("trivial_ms") if f else None)
+        if f:
+            per_k = 1e6 * ft / f["triangles"] / 1000.0
+            add(f"| {n} | {f['triangles']:.0f} | {with_spread(frame_report, f, name, 'demo_ms')} | "
+                f"{fmt(per_k)} | {limit_columns(frame_report, f, name)} |")
+        else:
+            add(f"| {n} | – |")
+    add("")
+    if "rebuild" in plots:
+        add(f"![Rebuild time against n]({images_link}/{plots['rebuild']})")
+        add("")
+    add("| n | Rebuild triangles | Rebuild ms | Floor and surface part ms | "
+        "Rebuild with draws ms |")
+    add("|---|---|---|---|---|")
+    for n in GROWTH:
         r = frames.get(f"GrowthRebuildNoDraw/n:{n}")
         fsr = frames.get(f"GrowthRebuildFloorSurface/n:{n}")
         rd = frames.get(f"GrowthRebuild/n:{n}")
-        ft = to_ms(f, "real_time") if f else None
-        frame_times.append(ft)
-        frame_tris.append(f["triangles"] if f else None)
         rebuild_times.append(r["median_ms"] if r else None)
         rebuild_tris.append(r["triangles"] if r else None)
-        per_k = 1e6 * ft / f["triangles"] / 1000.0 if f else None
-        add(f"| {n} | {f['triangles']:.0f} | {fmt(ft)} | {fmt(per_k)} | "
-            f"{r['triangles']:.0f} | {fmt(r['median_ms'], 3)} | {fmt(fsr['median_ms'], 3)} | "
-            f"{fmt(rd['median_ms'])} |" if f and r and fsr and rd else f"| {n} | – |")
+        if r and fsr and rd:
+            add(f"| {n} | {r['triangles']:.0f} | "
+                f"{with_spread(frame_report, r, f'GrowthRebuildNoDraw/n:{n}', 'median_ms', 3)} | "
+                f"{fmt(fsr['median_ms'], 3)} | {fmt(rd['median_ms'])} |")
+        else:
+            add(f"| {n} | – |")
     add("")
     add("- " + growth_statement("Frame time", GROWTH, frame_times, frame_tris))
+    add("- " + growth_statement("Trivial-shader limit", GROWTH, limit_times, frame_tris))
     add("- " + growth_statement("Rebuild time", GROWTH, rebuild_times, rebuild_tris))
     add("")
 
@@ -404,6 +761,9 @@ def main():
     add("")
 
     live_edit_lines(args.results, lines)
+
+
+    allocator_section(args.results, lines)
 
     others = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]
     other_lines = []

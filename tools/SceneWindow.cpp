@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "AllocatorSetting.h"
 #include "AppState.h"
 #include "Demo.h"
 #include "GlErrors.h"
@@ -82,9 +83,12 @@ bool ParseOneKey(const std::string& word, KeyPress& press)
 
 }  // namespace
 
-GLFWwindow* OpenSceneWindow(const std::string& shaderDir)
+GLFWwindow* OpenSceneWindow(const std::string& shaderDir, bool withAllocatorSetting)
 {
     glfwSetErrorCallback(OnGlfwError);
+    if (withAllocatorSetting) {
+        SetAllocatorThresholds();
+    }
     if (glfwInit() != GLFW_TRUE) {
         fprintf(stderr, "SceneWindow: GLFW could not be initialised\n");
         return nullptr;

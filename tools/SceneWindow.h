@@ -12,8 +12,10 @@ struct GLFWwindow;
 // the demo's fixed GL state, runs SetupScene with `shaderDir` as the working
 // directory (it reads Vantrel.glsl there) and makes the first projection.
 // Returns nullptr, after a message on standard error, when the window, GLEW
-// or either lighting program could not be made.
-GLFWwindow* OpenSceneWindow(const std::string& shaderDir);
+// or either lighting program could not be made. The allocator thresholds
+// are set as the demo sets them, unless `withAllocatorSetting` is false
+// (for the benchmark that compares the two).
+GLFWwindow* OpenSceneWindow(const std::string& shaderDir, bool withAllocatorSetting = true);
 
 // Releases the meshes' hold on GL and closes the window; GLFW stays
 // initialised until the process ends.

@@ -227,6 +227,14 @@ const RenderCase kCases[] = {
          s.modelview.Scale(1.0, 0.45, 2.0);
      },
      [](Scene& s) { s.normalsWithoutInverseTranspose = true; }},
+    // A mirroring model-view matrix (negative determinant) turns the
+    // inverse transpose's sign: the normals must still face out.
+    {"MirroringScaling",
+     [](Scene& s) {
+         s.modelview.Rotate(0.4, 0.0, 0.0, 1.0);
+         s.modelview.Scale(-1.0, 0.45, 2.0);
+     },
+     [](Scene& s) { s.normalsWithoutInverseTranspose = true; }},
     // The light lies below the grid's plane: the side it lights is hidden,
     // and the viewer's side, where the mirrored light direction meets the
     // view direction, must get no highlight.
