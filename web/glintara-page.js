@@ -82,8 +82,11 @@ var Module = (function () {
             .then((response) => (response.ok ? response.arrayBuffer() : null))
             .catch(() => null)
             .then((bytes) => {
-                if (bytes !== null) {
-                    Module.FS.writeFile('/' + shaderFileName, new Uint8Array(bytes));
+                // The shader editor may start the demo from a text it kept.
+                const start = window.glintaraEditor
+                    ? window.glintaraEditor.startFrom(bytes) : bytes;
+                if (start !== null) {
+                    Module.FS.writeFile('/' + shaderFileName, new Uint8Array(start));
                 }
                 Module.removeRunDependency('fetch ' + shaderFileName);
             });
