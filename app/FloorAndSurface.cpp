@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "GlMeshPlatform.h"
 
 unsigned int sceneVao[2] = {0, 0};
 unsigned int sceneVbo[2] = {0, 0};
@@ -268,12 +269,10 @@ void SendMeshBuffers(int mesh, const float* vertices, std::size_t vertexFloats,
 {
     glBindVertexArray(sceneVao[mesh]);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[mesh]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)), vertices,
-                 GL_STATIC_DRAW);
+    SendBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)), vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[mesh]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(elementCount * sizeof(unsigned int)), elements,
-                 GL_STATIC_DRAW);
+    SendBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(elementCount * sizeof(unsigned int)), elements);
 }
 
 }  // namespace
@@ -308,8 +307,7 @@ void DrawFloorStrips()
     const int n = meshResolution;
     const std::uintptr_t stripBytes = static_cast<std::uintptr_t>(2 * n + 2) * sizeof(unsigned int);
     for (int i = 0; i < n; i++) {
-        glDrawElements(GL_TRIANGLE_STRIP, 2 * n + 2, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * stripBytes));
+        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 2, static_cast<std::uintptr_t>(i) * stripBytes);
     }
 }
 
@@ -324,10 +322,10 @@ void DrawWavySurface()
     surfaceMaterial.Upload();
     float floats[16];
     glUniformMatrix4fv(activeModelviewLoc, 1, GL_FALSE, modelview.ToFloatsByColumns(floats));
+    NoteModelview(floats);
 
     const std::uintptr_t stripBytes = static_cast<std::uintptr_t>(2 * n + 1) * sizeof(unsigned int);
     for (int i = 0; i < n; i++) {
-        glDrawElements(GL_TRIANGLE_STRIP, 2 * n + 1, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * stripBytes));
+        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 1, static_cast<std::uintptr_t>(i) * stripBytes);
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cassert>
 
+#include "GlMeshPlatform.h"
 #include "MeshGlBuffers.h"
 #include "MeshIndexRuns.h"
 #include "MeshTrig.h"
@@ -103,7 +104,7 @@ void GlGeomCylinder::Render()
         }
     }
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, GetNumElements(), GL_UNSIGNED_INT, nullptr);
+    DrawTriangleElements(GL_TRIANGLES, GetNumElements(), 0);
     glBindVertexArray(0);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cassert>
 
+#include "GlMeshPlatform.h"
 #include "MeshGlBuffers.h"
 #include "MeshIndexRuns.h"
 #include "MeshTrig.h"
@@ -141,7 +142,7 @@ void GlGeomSphere::Render()
         }
     }
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, GetNumElements(), GL_UNSIGNED_INT, nullptr);
+    DrawTriangleElements(GL_TRIANGLES, GetNumElements(), 0);
     glBindVertexArray(0);
 }
 
