@@ -16,6 +16,7 @@
 #include "GlMeshPlatform.h"
 #include "Keyboard.h"
 #include "Scene.h"
+#include "ShaderFileWatch.h"
 #include "ViewProjection.h"
 
 namespace {
@@ -97,6 +98,8 @@ int RunGlintara()
     SetFixedGlState();
     ReportGlErrors();
 
+    // Before the start-up load, so a save made while it runs is not missed.
+    StartShaderFileWatch(glfwGetTime());
     SetupScene();
     // The framebuffer's real size, not the nominal 800x600: on a
     // high-density display they differ, and the nominal size would draw

@@ -9,6 +9,7 @@
 
 #include "GlProgramPlatform.h"
 #include "GlShaderMgr.h"
+#include "PhongProgramSteps.h"
 #include "ShaderBuild.h"
 
 PhongProgramsData PhongPrograms;
@@ -111,18 +112,7 @@ void QueryMemberOffsets(unsigned int program, int count, const char* const* name
 void CreateUniformBuffer()
 {
     glGenBuffers(1, &PhongPrograms.uniformBuffer);
-    glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
-
-    GLint alignment = 1;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    PhongPrograms.lightArrayOffset = LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment);
-
-    glBufferData(GL_UNIFORM_BUFFER, PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize,
-                 nullptr, GL_STATIC_DRAW);
-    glBindBufferRange(GL_UNIFORM_BUFFER, kGlobalBindingPoint, PhongPrograms.uniformBuffer, 0,
-                      PhongPrograms.globalBlockSize);
-    glBindBufferRange(GL_UNIFORM_BUFFER, kLightArrayBindingPoint, PhongPrograms.uniformBuffer,
-                      PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize);
+    GiveUniformBufferStorage();
 }
 
 // The light array must be exactly eight elements of `lightStride` bytes; a
@@ -132,8 +122,7 @@ void CheckLightLayout()
     PhongPrograms.lightStride =
         PhongPrograms.lightOffsets[phNumLightMembers - 1] - PhongPrograms.lightOffsets[0];
     if (PhongPrograms.lightStride * phMaxNumLights != PhongPrograms.lightArraySize) {
-        fprintf(stderr, "Vantrel: Likely error in layout with shaders.\n");
-        fflush(stderr);
+        PrintLayoutMessage();
     }
 }
 
@@ -167,12 +156,17 @@ void BuildLightingPrograms()
     FindLocationsAndBindBlocks(PhongPrograms.phongProgram, PhongPrograms.phong);
 
     // The Phong program declares the blocks from the same code block, so
-    // the Gouraud program's layout holds for both.
-    const unsigned int layoutProgram = PhongPrograms.gouraudProgram;
-    QueryBlockSize(layoutProgram, PhongPrograms.gouraud.phGlobalIndex,
-                   PhongPrograms.globalBlockSize);
-    QueryBlockSize(layoutProgram, PhongPrograms.gouraud.phLightArrayIndex,
-                   PhongPrograms.lightArraySize);
+    // the Gouraud program's layout holds for both. Without a Gouraud
+    // program the Phong program's own layout is the one it needs: sizes of
+    // 0 would leave the buffer unbound and every Phong pixel black.
+    const bool layoutFromPhong =
+        PhongPrograms.gouraudProgram == 0 && PhongPrograms.phongProgram != 0;
+    const unsigned int layoutProgram =
+        layoutFromPhong ? PhongPrograms.phongProgram : PhongPrograms.gouraudProgram;
+    const PhongProgramLocations& layoutBlocks =
+        layoutFromPhong ? PhongPrograms.phong : PhongPrograms.gouraud;
+    QueryBlockSize(layoutProgram, layoutBlocks.phGlobalIndex, PhongPrograms.globalBlockSize);
+    QueryBlockSize(layoutProgram, layoutBlocks.phLightArrayIndex, PhongPrograms.lightArraySize);
 
     CreateUniformBuffer();
 
@@ -184,4 +178,48 @@ void BuildLightingPrograms()
 
     SetNoTexture(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc);
     SetNoTexture(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.applyTextureLoc);
+}
+
+// ---- steps shared with the rebuild (PhongProgramSteps.h) ----
+
+void GiveUniformBufferStorage()
+{
+    glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
+
+    GLint alignment = 1;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    PhongPrograms.lightArrayOffset = LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment);
+
+    glBufferData(GL_UNIFORM_BUFFER, PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize,
+                 nullptr, GL_STATIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kGlobalBindingPoint, PhongPrograms.uniformBuffer, 0,
+                      PhongPrograms.globalBlockSize);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kLightArrayBindingPoint, PhongPrograms.uniformBuffer,
+                      PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize);
+}
+
+void PrintLayoutMessage()
+{
+    fprintf(stderr, "Vantrel: Likely error in layout with shaders.\n");
+    fflush(stderr);
+}
+
+unsigned int BuildGouraudLightingProgram()
+{
+    return BuildGouraudProgram();
+}
+
+unsigned int BuildPhongLightingProgram()
+{
+    return BuildPhongProgram();
+}
+
+const char* const* GlobalMemberNames()
+{
+    return kGlobalMemberNames;
+}
+
+const char* const* LightMemberNames()
+{
+    return kLightMemberNames;
 }

@@ -18,6 +18,7 @@
 #include "GlslPlatform.h"
 #include "ShaderBuild.h"
 #include "ShaderMgrConsole.h"
+#include "ShaderReload.h"
 
 namespace GlShaderMgr {
 
@@ -90,6 +91,7 @@ unsigned int CompileFromPieces(int kind, const std::vector<const ShdrInfo*>& pie
         lengths.push_back(static_cast<GLint>(text.size()));
     }
     GLuint shader = glCreateShader(shaderKinds[kind]);
+    NoteCreatedShader(shader);
     glShaderSource(shader, static_cast<GLsizei>(pieces.size()), texts.data(), lengths.data());
     glCompileShader(shader);
     return CheckCompiledShader(shader);
@@ -202,6 +204,27 @@ void ResetRegistryForTesting()
     registry.clear();
     registry.shrink_to_fit();
     indexByName.clear();
+}
+
+std::vector<unsigned int> StartFreshRegistry()
+{
+    std::vector<unsigned int> held;
+    for (const ShdrInfo& record : registry) {
+        if (record.shaderObject != 0) {
+            held.push_back(record.shaderObject);
+        }
+    }
+    ResetRegistryForTesting();
+    return held;
+}
+
+void ForgetShaderObject(unsigned int shader)
+{
+    for (ShdrInfo& record : registry) {
+        if (record.shaderObject == shader) {
+            record.shaderObject = 0;
+        }
+    }
 }
 
 }  // namespace GlShaderMgr

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "ShaderReload.h"
+
 namespace {
 
 // GL reports the log length with its terminating NUL. The buffer has one
@@ -104,6 +106,7 @@ unsigned int LinkShaderProgram(int numShaders, const unsigned int* shaders)
         return 0;
     }
     GLuint program = glCreateProgram();
+    GlShaderMgr::NoteCreatedProgram(program);
     for (int i = 0; i < numShaders; i++) {
         glAttachShader(program, shaders[i]);
     }

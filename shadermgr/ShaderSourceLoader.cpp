@@ -7,10 +7,12 @@
 // so CRLF files give the same texts as LF files.
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "GlShaderMgr.h"
 #include "ShaderMgrConsole.h"
+#include "ShaderReload.h"
 
 namespace GlShaderMgr {
 
@@ -44,7 +46,7 @@ bool StartsWith(const std::string& word, const std::string& marker)
 
 // Reads one line without its line feed, and without a carriage return
 // that stood directly before the line feed. False at end of file.
-bool ReadLine(std::ifstream& in, std::string& line)
+bool ReadLine(std::istream& in, std::string& line)
 {
     if (!std::getline(in, line)) {
         return false;
@@ -83,17 +85,10 @@ bool RegisterBlock(const std::string& line, size_t afterMarker)
     return AllocateShdrInfo(typeWord, name);
 }
 
-}  // namespace
-
-bool LoadShaderSource(const char* fileName)
+// The loader's rules over lines from any stream; `fileName` only names
+// the file in the location lines.
+bool LoadShaderLines(std::istream& in, const char* fileName)
 {
-    std::ifstream in(fileName);
-    if (!in.is_open()) {
-        PrintErrorLine(
-            std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
-            fileName + ".");
-        return false;
-    }
     const int startingCount = NumShdrInfos();
     bool insideBlock = false;
     long long lineNumber = 1;
@@ -137,6 +132,26 @@ bool LoadShaderSource(const char* fileName)
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool LoadShaderSource(const char* fileName)
+{
+    std::ifstream in(fileName);
+    if (!in.is_open()) {
+        PrintErrorLine(
+            std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
+            fileName + ".");
+        return false;
+    }
+    return LoadShaderLines(in, fileName);
+}
+
+bool LoadShaderSourceText(const std::string& fileText, const char* fileName)
+{
+    std::istringstream in(fileText);
+    return LoadShaderLines(in, fileName);
 }
 
 }  // namespace GlShaderMgr

@@ -1,0 +1,59 @@
+// The watch on Vantrel.glsl: checked from the frame loop on the main
+// thread at a fixed interval with stat, so it needs no thread, no timer
+// and no change to the loop's pacing. A change is taken once the file has
+// been the same at two checks in a row (about 50 ms apart), so a save that
+// is still being written is never built.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// What stat says of a path; two stamps differ when the file was written,
+// truncated, replaced by another file or folder, removed, or had its
+// permissions changed.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+};
+bool operator==(const FileStamp& a, const FileStamp& b);
+bool operator!=(const FileStamp& a, const FileStamp& b);
+FileStamp StampOf(const std::string& path);
+
+// Reads a regular file whole. False when it cannot be opened or read, is
+// no regular file, or changed while it was read (then it is not stable).
+bool ReadStableFile(const std::string& path, const FileStamp& expected, std::string& text);
+
+enum class FileWatchEvent {
+    none,        // nothing to do
+    changed,     // the file is stable with new contents, now in `text`
+    unreadable,  // the file cannot be read, for the first time since it could
+};
+
+struct FileWatch {
+    std::string path;
+    double interval = 0.048;  // seconds between two checks
+    double lastCheck = 0.0;
+    FileStamp taken;  // the state last acted on (or found at the start)
+    FileStamp seen;   // the state at the last check
+    bool unreadableReported = false;
+};
+
+// Takes the file's present state as the one the programs were built from.
+// A file that cannot be read at the start counts as reported already: the
+// loader has said so.
+void StartFileWatch(FileWatch& watch, const std::string& path, double now);
+// Checks the file when `interval` has passed since the last check.
+FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text);
+
+// The demo's watch of "Vantrel.glsl" in the working directory: started
+// before the start-up load, polled once per frame with the time in seconds.
+void StartShaderFileWatch(double now);
+void PollShaderFileWatch(double now);
