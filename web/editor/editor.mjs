@@ -69,8 +69,8 @@ captured = [];
 
 // ---- marks -------------------------------------------------------------------
 
-function showMarks(text, output, linked) {
-    const {marks, general} = mapBuildOutput(text, output, linked);
+function showMarks(text, output, rebuilt) {
+    const {marks, general} = mapBuildOutput(text, output, rebuilt);
     const doc = view.state.doc;
     const diagnostics = marks.map((mark) => {
         const line = doc.line(Math.min(Math.max(mark.line, 1), doc.lines));
@@ -116,8 +116,20 @@ function keep(text) {
 
 // ---- rebuilding --------------------------------------------------------------
 
-function waitForFrame() {
-    return new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+// Resolves with the time of the first animation frame in which the demo
+// has drawn a frame after `framesBefore`: the demo's frame callback runs
+// before this one, registered later, in the same animation frame.
+function waitForDemoFrame(framesBefore) {
+    return new Promise((resolve) => {
+        const check = () => {
+            if (demoStopped || Module._glintara_frames_drawn() > framesBefore) {
+                resolve(performance.now());
+            } else {
+                requestAnimationFrame(check);
+            }
+        };
+        requestAnimationFrame(check);
+    });
 }
 
 // Hands `text` to the demo's rebuild: the whole text, bytes and length, so
@@ -134,16 +146,17 @@ function rebuild(pauseEnd) {
     Module.HEAPU8.set(bytes, at);
     Module.HEAPU8[at + bytes.length] = 0;
     captured = [];
-    const linkedBits = Module._glintara_rebuild_shaders(at, bytes.length);
+    const rebuiltBits = Module._glintara_rebuild_shaders(at, bytes.length);
     const output = captured;
     captured = null;
     Module._free(at);
-    const rebuilt = performance.now();
-    const linked = {Gouraud: (linkedBits & 1) !== 0, Phong: (linkedBits & 2) !== 0};
-    describeBuild(output, showMarks(text, output, linked));
-    const record = {pauseEnd, rebuilt, firstFrame: null};
+    const record = {pauseEnd, rebuilt: performance.now(), firstFrame: null};
+    const framesBefore = Module._glintara_frames_drawn();
+    const rebuilt = {Gouraud: (rebuiltBits & 1) !== 0, Phong: (rebuiltBits & 2) !== 0};
+    describeBuild(output, showMarks(text, output, rebuilt));
     rebuilds.push(record);
-    waitForFrame().then((time) => {
+    editorBox.dataset.rebuilds = String(rebuilds.length);
+    waitForDemoFrame(framesBefore).then((time) => {
         record.firstFrame = time;
     });
 }
@@ -241,7 +254,9 @@ function startFrom(servedBytes) {
     window.glintaraPage.whenRunning.then(() => {
         const output = captured;
         captured = null;
-        describeBuild(output, showMarks(text, output, undefined));
+        const present = Module._glintara_lighting_programs();
+        describeBuild(output, showMarks(text, output,
+                                        {Gouraud: (present & 1) !== 0, Phong: (present & 2) !== 0}));
     });
     if (fromKept) {
         return new TextEncoder().encode(kept);

@@ -183,24 +183,26 @@ function markLinkLog(marks, general, blocks, program, log) {
     }
 }
 
-// The program a link-level message belongs to. `linked` (optional) tells
-// which programs of this build linked, from the demo itself: each program
-// that did not link printed exactly one link-level message, in build order.
-// Without it the order of the messages decides: the Phong program's come
-// after a message of the Gouraud program's link or of a Phong compile.
-function programForLinkMessage(state, linked) {
-    if (linked) {
-        const failed = programs.filter((program) => !linked[program.name]);
-        return failed[state.linkMessages] || programs[programs.length - 1];
+// The program a link-level message belongs to. The Gouraud program is
+// built first, and each program that does not link prints exactly one such
+// message: a message after a Phong compile's message, or after another
+// link-level message, is the Phong program's. The first one is the Gouraud
+// program's unless `rebuilt` (from the demo: which programs this build put
+// in place) says the Gouraud program was built, so its link printed nothing.
+function programForLinkMessage(state, rebuilt) {
+    if (state.sawPhong || state.linkMessages > 0 || (rebuilt && rebuilt.Gouraud)) {
+        return programs[1];
     }
-    return state.sawPhong || state.linkMessages > 0 ? programs[1] : programs[0];
+    return programs[0];
 }
 
-// Maps the console lines `output` of one build of `text` to marks:
+// Maps the console lines `output` of one build of `text` to marks (with
+// `rebuilt`, optional: {Gouraud, Phong}, true for a program this build put
+// in place):
 // {marks: [{line, severity, message}] by line, general: [message]} where
 // general holds the messages that name no line (a missing block, the
 // layout warning).
-export function mapBuildOutput(text, output, linked) {
+export function mapBuildOutput(text, output, rebuilt) {
     const blocks = scanBlocks(text);
     const marks = new Map();
     const general = [];
@@ -229,7 +231,7 @@ export function mapBuildOutput(text, output, linked) {
             markCompileLog(marks, general, blocks, log, names);
             i = j;
         } else if (linkLevelMessages.includes(line)) {
-            const program = programForLinkMessage(state, linked);
+            const program = programForLinkMessage(state, rebuilt);
             state.linkMessages++;
             if (line === linkFailed) {
                 const log = [];

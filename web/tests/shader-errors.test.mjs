@@ -154,21 +154,23 @@ test('a link failure marks the begin lines of that program\'s blocks', () => {
     const gouraudBegins = beginsOf([...gouraudVertex, ...gouraudFragment]);
     const phongBegins = beginsOf([...phongVertex, ...phongFragment]);
     const linkLog = ['ERROR: Shader program link failed!', 'FRAGMENT varying b does not match any VERTEX varying', ''];
-    const phongCompile = compileFailure([logForms.angle(1, 'x')], phongFragment);
+    const gouraudCompile = compileFailure([logForms.angle(1, 'x')], gouraudFragment);
     const cases = [
-        // Only one program fails to link: only the demo knows which.
-        {name: 'Gouraud, told by the demo', output: linkLog, linked: {Gouraud: false, Phong: true},
+        // Only one program fails to link: the demo says which one it built.
+        {name: 'Gouraud, told by the demo', output: linkLog, rebuilt: {Gouraud: false, Phong: true},
          begins: gouraudBegins},
-        {name: 'Phong, told by the demo', output: linkLog, linked: {Gouraud: true, Phong: false},
+        {name: 'Phong, told by the demo', output: linkLog, rebuilt: {Gouraud: true, Phong: false},
          begins: phongBegins},
-        // Without that, the order of the messages tells when it can.
-        {name: 'both, in order', output: [...linkLog, ...linkLog], linked: undefined,
+        {name: 'Gouraud, untold', output: linkLog, rebuilt: undefined, begins: gouraudBegins},
+        // Otherwise the order of the messages tells.
+        {name: 'both, in order', output: [...linkLog, ...linkLog], rebuilt: undefined,
          begins: [...new Set([...gouraudBegins, ...phongBegins])].sort((a, b) => a - b)},
-        {name: 'Phong after a Phong compile message', output: [...phongCompile, notValid],
-         linked: undefined, begins: [fileLineOf(fileLines, 'fragmentShader_PhongPhong', '#version')]},
+        {name: 'Phong after the Gouraud program\'s message', output: [...gouraudCompile, notValid, ...linkLog],
+         rebuilt: undefined, begins: [...new Set([...phongBegins,
+             fileLineOf(fileLines, 'fragmentShader_PhongGouraud', '#version')])].sort((a, b) => a - b)},
     ];
     for (const c of cases) {
-        const {marks} = mapBuildOutput(shipped, c.output, c.linked);
+        const {marks} = mapBuildOutput(shipped, c.output, c.rebuilt);
         assert.deepEqual(marks.map((mark) => mark.line), c.begins, c.name);
     }
     const {marks} = mapBuildOutput(shipped, linkLog, {Gouraud: true, Phong: false});
