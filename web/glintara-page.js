@@ -112,7 +112,5 @@ var Module = (function () {
     };
 })();
 
-window.addEventListener('load', () => canvas_focus());
-function canvas_focus() {
-    document.getElementById('canvas').focus();
-}
+// Keys go to the demo from the start, without a click first.
+window.addEventListener('load', () => Module.canvas.focus());
