@@ -165,6 +165,8 @@ glintara_web_env() {
 glintara_build_web() {
     local dir="$1"
     glintara_web_env
+    # The page's shader editor is bundled by the esbuild of web/'s packages.
+    glintara_web_node_modules
     emcmake cmake -S "$GLINTARA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null ||
         glintara_die "configuring the web build in $dir failed"
     cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" ||
@@ -176,7 +178,7 @@ glintara_build_web() {
 glintara_web_node_modules() {
     glintara_web_env
     local web="$GLINTARA_ROOT/web"
-    if [ ! -d "$web/node_modules/playwright-core" ] ||
+    if [ ! -d "$web/node_modules/playwright-core" ] || [ ! -x "$web/node_modules/.bin/esbuild" ] ||
         [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
         (cd "$web" && npm ci --no-audit --no-fund) || glintara_die "npm ci in web/ failed"
     fi
