@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {launchBrowser} from '../support/browser.mjs';
-import {canvasPicture, openDemo, waitForNewFrames} from '../support/demo-page.mjs';
+import {canvasPicture, openDemo, picturePhase, waitForNewFrames} from '../support/demo-page.mjs';
 import {agreement, differingPixels} from '../support/images.mjs';
 import {startServer} from '../support/server.mjs';
 import {desktopPicture} from '../support/shot.mjs';
@@ -25,16 +25,17 @@ const servedLines = served.split('\n');
 const deadlineMs = 10000;
 const magenta = 'vec4(1.0, 0.0, 1.0, 1.0)';
 
-let browser;
 let server;
+const browsers = [];
 
 before(async () => {
     server = await startServer(webDir);
-    browser = await launchBrowser();
 });
 
 after(async () => {
-    await browser?.close();
+    for (const browser of browsers) {
+        await browser.close();
+    }
     await server?.close();
 });
 
@@ -60,10 +61,22 @@ function servedWithLine(lineNumber, text) {
 
 // ---- the editor, as a user drives it --------------------------------------------
 
+// Each test has a browser of its own: nothing kept by an earlier test.
 async function openPage(options) {
-    const demo = await openDemo(browser.context, server.url, options);
-    await demo.page.evaluate(() => localStorage.clear());
-    return demo;
+    const browser = await launchBrowser();
+    browsers.push(browser);
+    return openDemo(browser.context, server.url, options);
+}
+
+// Reloads the page and waits, as openDemo does, for the demo's frames.
+async function reloadPage(demo) {
+    await demo.page.reload();
+    await demo.page.waitForFunction(() => typeof Module !== 'undefined' &&
+                                          typeof Module._glintara_frames_drawn === 'function' &&
+                                          Module._glintara_frames_drawn() > 0,
+                                    null, {timeout: 90000});
+    await demo.page.evaluate((phase) => Module._glintara_pin_animation_phase(phase), picturePhase);
+    await waitForNewFrames(demo);
 }
 
 function rebuildCount(demo) {
@@ -123,8 +136,21 @@ async function markMessage(demo, lineNumber) {
     const tooltip = page.locator('.cm-tooltip-lint');
     await tooltip.waitFor({timeout: deadlineMs});
     const text = await tooltip.textContent();
+    // Away from the mark, so that the tooltip leaves the screen.
     await page.mouse.move(0, 0);
+    await tooltip.waitFor({state: 'detached', timeout: deadlineMs});
     return text;
+}
+
+// What the browser hands the editor on Ctrl+V, for a text far too long to
+// send as typed keys.
+async function paste(demo, text) {
+    await demo.page.evaluate((pasted) => {
+        const clipboardData = new DataTransfer();
+        clipboardData.setData('text/plain', pasted);
+        document.querySelector('.cm-content').dispatchEvent(
+            new ClipboardEvent('paste', {clipboardData, bubbles: true, cancelable: true}));
+    }, text);
 }
 
 async function statusText(demo) {
@@ -197,14 +223,13 @@ test('a Phong fragment shader that outputs one colour turns the filled scene tha
     const seen = await waitForMagenta(demo);
     assert.ok(seen.share >= 0.99 && seen.lit > 0.1 * 800 * 600,
               `${seen.share} of ${seen.lit} lit pixels are magenta`);
-    assert.match(await statusText(demo), /Phong program rebuilt/);
+    assert.match(await statusText(demo), /Gouraud and Phong programs rebuilt/);
 
     const rebuilds = await rebuildCount(demo);
     await demo.page.keyboard.press('Control+z');
     await waitForRebuilds(demo, rebuilds + 1);
     assertSamePicture(await canvasPicture(demo), desktopPicture('W P'), 'after undo');
     assert.deepEqual(demo.problems, []);
-    await demo.page.close();
 });
 
 test('a syntax error marks its line and keeps the picture; fixing it clears the mark', async () => {
@@ -234,7 +259,6 @@ test('a syntax error marks its line and keeps the picture; fixing it clears the 
         assertUnchanged(await canvasPicture(demo), picture, `${c.block} fixed`);
     }
     assert.deepEqual(demo.problems, []);
-    await demo.page.close();
 });
 
 test('an #endglsl outside a block marks its line with the loader\'s message', async () => {
@@ -248,7 +272,6 @@ test('an #endglsl outside a block marks its line with the loader\'s message', as
                  'GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.');
     assertUnchanged(await canvasPicture(demo), picture, 'loader error');
     assert.deepEqual(demo.problems, []);
-    await demo.page.close();
 });
 
 test('keys typed in the editor edit the text and never reach the demo', async () => {
@@ -286,7 +309,6 @@ test('keys typed in the editor edit the text and never reach the demo', async ()
     const {all} = agreement(after, desktopPicture('W M'));
     assert.ok(all < 0.99, `the finer mesh of W M looks the same (${all}): the test cannot tell`);
     assert.deepEqual(demo.problems, []);
-    await page.close();
 });
 
 test('the text is kept across a reload, Reset brings back the served file, Download is byte-identical', async () => {
@@ -299,10 +321,7 @@ test('the text is kept across a reload, Reset brings back the served file, Downl
     assert.match(await keepText(demo), /kept/);
     assert.deepEqual(await download(demo), Buffer.from(servedWithLine(line, servedLines[line - 1] + edit)));
 
-    await page.reload();
-    await waitForNewFrames(demo);
-    await page.waitForFunction(() => document.getElementById('editor-keep').textContent !== '',
-                               null, {timeout: deadlineMs});
+    await reloadPage(demo);
     assert.match(await keepText(demo), /differs from the served Vantrel\.glsl/);
     await page.keyboard.press('w');
     const seen = await waitForMagenta(demo);
@@ -311,8 +330,6 @@ test('the text is kept across a reload, Reset brings back the served file, Downl
     const rebuilds = await rebuildCount(demo);
     await page.click('#editor-reset');
     await waitForRebuilds(demo, rebuilds + 1);
-    await page.evaluate(() => Module._glintara_pin_animation_phase(0.3));
-    await waitForNewFrames(demo);
     assertSamePicture(await canvasPicture(demo), desktopPicture('W'), 'after Reset');
     assert.match(await keepText(demo), /served/);
     assert.deepEqual(await download(demo), fs.readFileSync(path.join(webDir, 'Vantrel.glsl')));
@@ -323,16 +340,12 @@ test('the text is kept across a reload, Reset brings back the served file, Downl
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');
     const beforeHuge = await rebuildCount(demo);
-    await page.keyboard.insertText(huge + '\n');
+    await paste(demo, huge + '\n');
     await waitForRebuilds(demo, beforeHuge + 1);
     assert.match(await keepText(demo), /too large to keep/);
     assert.match(await statusText(demo), /Gouraud and Phong programs rebuilt/);
     assert.equal((await download(demo)).length, Buffer.byteLength(huge + '\n' + served));
-    await page.reload();
-    await waitForNewFrames(demo);
-    await page.waitForFunction(() => document.getElementById('editor-keep').textContent !== '',
-                               null, {timeout: deadlineMs});
+    await reloadPage(demo);
     assert.match(await keepText(demo), /This is the served Vantrel\.glsl/);
     assert.deepEqual(demo.problems, []);
-    await page.close();
 });
