@@ -25,12 +25,22 @@ EM_JS(void, PolygonModeThroughExtension, (int outlines), {
     var ext = GLctx.getExtension('WEBGL_polygon_mode');
     ext.polygonModeWEBGL(0x0408 /* FRONT_AND_BACK */, outlines ? ext.LINE_WEBGL : ext.FILL_WEBGL);
 });
+// Where the positions come from: buffer name, stride and offset of the
+// attribute at `location` in the bound vertex array. Asked of WebGL itself:
+// emscripten's glGetVertexAttrib* warns on the console for every attribute
+// array it takes for a client-side one.
+EM_JS(void, PositionSource, (int location, int* source), {
+    var buffer = GLctx.getVertexAttrib(location, 0x889F /* ARRAY_BUFFER_BINDING */);
+    HEAP32[source >> 2] = buffer ? buffer.name : 0;
+    HEAP32[(source >> 2) + 1] = GLctx.getVertexAttrib(location, 0x8624 /* ARRAY_STRIDE */);
+    HEAP32[(source >> 2) + 2] = GLctx.getVertexAttribOffset(location, 0x8645 /* ARRAY_POINTER */);
+});
 // clang-format on
 
 namespace {
 
 // Position attribute location of every mesh (the demo's fixed locations).
-constexpr GLuint kPositionLoc = 0;
+constexpr int kPositionLoc = 0;
 
 enum class OutlineWay { NotChosen, Extension, Lines };
 OutlineWay outlineWay = OutlineWay::NotChosen;
@@ -115,14 +125,13 @@ const std::vector<T>* Kept(const std::unordered_map<GLuint, std::vector<T>>& kep
 void DrawOutlinesAsLines(GLenum mode, GLsizei count, std::uintptr_t byteOffset)
 {
     const GLuint elementBuffer = BoundBuffer(GL_ELEMENT_ARRAY_BUFFER);
-    GLint positionBuffer = 0;
-    GLint strideBytes = 0;
-    void* positionOffset = nullptr;
-    glGetVertexAttribiv(kPositionLoc, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &positionBuffer);
-    glGetVertexAttribiv(kPositionLoc, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &strideBytes);
-    glGetVertexAttribPointerv(kPositionLoc, GL_VERTEX_ATTRIB_ARRAY_POINTER, &positionOffset);
+    int source[3] = {0, 0, 0};
+    PositionSource(kPositionLoc, source);
+    const GLuint positionBuffer = static_cast<GLuint>(source[0]);
+    const GLint strideBytes = source[1];
+    const std::uintptr_t positionOffset = static_cast<std::uintptr_t>(source[2]);
     const std::vector<std::uint32_t>* elements = Kept(keptElements, elementBuffer);
-    const std::vector<float>* vertices = Kept(keptVertices, static_cast<GLuint>(positionBuffer));
+    const std::vector<float>* vertices = Kept(keptVertices, positionBuffer);
     const std::size_t first = byteOffset / sizeof(std::uint32_t);
     if (elements == nullptr || vertices == nullptr ||
         first + static_cast<std::size_t>(count) > elements->size()) {
@@ -130,7 +139,7 @@ void DrawOutlinesAsLines(GLenum mode, GLsizei count, std::uintptr_t byteOffset)
     }
     const std::size_t strideFloats =
         static_cast<std::size_t>(strideBytes == 0 ? 3 * sizeof(float) : strideBytes) / sizeof(float);
-    const std::size_t offsetFloats = reinterpret_cast<std::uintptr_t>(positionOffset) / sizeof(float);
+    const std::size_t offsetFloats = positionOffset / sizeof(float);
     const std::uint32_t* indices = elements->data() + first;
     for (GLsizei k = 0; k < count; k++) {
         if (offsetFloats + indices[k] * strideFloats + 3 > vertices->size()) {
