@@ -3,8 +3,8 @@
 // the right line while the last picture stays, keys typed in the editor
 // never reach the demo, and the text is kept, reset and downloaded.
 //
-// GLINTARA_WEB_DIR names the built page (build/web/app); GLINTARA_SHOT the
-// desktop picture tool, which needs a DISPLAY.
+// The built page comes from GLINTARA_WEB_SITE (see support/session.mjs),
+// glintara_shot from GLINTARA_SHOT; the latter needs a DISPLAY.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -14,10 +14,11 @@ import {launchBrowser} from '../support/browser.mjs';
 import {canvasPicture, openDemo, picturePhase, waitForNewFrames} from '../support/demo-page.mjs';
 import {agreement, differingPixels} from '../support/images.mjs';
 import {startServer} from '../support/server.mjs';
+import {siteDir} from '../support/session.mjs';
 import {desktopPicture} from '../support/shot.mjs';
+import {assertFilledAgree} from '../support/thresholds.mjs';
 
-const webDir = process.env.GLINTARA_WEB_DIR ||
-    path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..', 'build', 'web', 'app');
+const webDir = siteDir();
 const served = fs.readFileSync(path.join(webDir, 'Vantrel.glsl'), 'utf8');
 const servedLines = served.split('\n');
 
@@ -26,6 +27,7 @@ const deadlineMs = 10000;
 const magenta = 'vec4(1.0, 0.0, 1.0, 1.0)';
 
 let server;
+const servers = [];
 const browsers = [];
 
 before(async () => {
@@ -36,7 +38,9 @@ after(async () => {
     for (const browser of browsers) {
         await browser.close();
     }
-    await server?.close();
+    for (const other of [server, ...servers]) {
+        await other?.close();
+    }
 });
 
 // ---- the served file -----------------------------------------------------------
@@ -62,10 +66,17 @@ function servedWithLine(lineNumber, text) {
 // ---- the editor, as a user drives it --------------------------------------------
 
 // Each test has a browser of its own: nothing kept by an earlier test.
-async function openPage(options) {
+// `overrides`: other files served beside the page (see server.mjs).
+async function openPage(overrides) {
     const browser = await launchBrowser();
     browsers.push(browser);
-    return openDemo(browser.context, server.url, options);
+    let url = server.url;
+    if (overrides) {
+        const other = await startServer(webDir, {overrides});
+        servers.push(other);
+        url = other.url;
+    }
+    return openDemo(browser.context, url);
 }
 
 // Reloads the page and waits, as openDemo does, for the demo's frames.
@@ -123,6 +134,18 @@ async function markedLines(demo) {
             const top = marker.closest('.cm-gutterElement').getBoundingClientRect().top;
             const beside = numbers.find((n) => Math.abs(n.getBoundingClientRect().top - top) < 2);
             return beside ? Number(beside.textContent) : null;
+        });
+    });
+}
+
+// The text of the editor's line beside each mark, as shown.
+async function markedTexts(demo) {
+    return demo.page.evaluate(() => {
+        const lines = [...document.querySelectorAll('.cm-content .cm-line')];
+        return [...document.querySelectorAll('.cm-gutter-lint .cm-lint-marker')].map((marker) => {
+            const top = marker.closest('.cm-gutterElement').getBoundingClientRect().top;
+            const beside = lines.find((l) => Math.abs(l.getBoundingClientRect().top - top) < 2);
+            return beside ? beside.textContent : null;
         });
     });
 }
@@ -200,13 +223,6 @@ async function waitForMagenta(demo) {
     return seen;
 }
 
-// The web build's picture tests' bounds for filled pictures: 99% of all
-// pixels and 98% of the lit ones within 8/255 per channel.
-function assertSamePicture(web, desktop, what) {
-    const {all, lit} = agreement(web, desktop);
-    assert.ok(all >= 0.99 && lit >= 0.98, `${what}: ${all} of all, ${lit} of lit pixels agree`);
-}
-
 function assertUnchanged(now, before, what) {
     assert.equal(differingPixels(now, before), 0, `${what}: the picture changed`);
 }
@@ -228,7 +244,7 @@ test('a Phong fragment shader that outputs one colour turns the filled scene tha
     const rebuilds = await rebuildCount(demo);
     await demo.page.keyboard.press('Control+z');
     await waitForRebuilds(demo, rebuilds + 1);
-    assertSamePicture(await canvasPicture(demo), desktopPicture('W P'), 'after undo');
+    assertFilledAgree(await canvasPicture(demo), desktopPicture('W P'), 'after undo');
     assert.deepEqual(demo.problems, []);
 });
 
@@ -262,12 +278,17 @@ test('a syntax error marks its line and keeps the picture; fixing it clears the 
 });
 
 test('an #endglsl outside a block marks its line with the loader\'s message', async () => {
-    const demo = await openPage();
+    // A lone carriage return stays inside its line for the loader, and so
+    // it must for the editor, or every later line number would be off.
+    const withLoneCr = served.replace(/^(\S+)( )/, '$1\r$2');
+    assert.notEqual(withLoneCr, served);
+    const demo = await openPage({'Vantrel.glsl': withLoneCr});
     const picture = await canvasPicture(demo);
     const line = lineInBlock('vertexShader_PhongPhong', '#version') - 2;
     assert.doesNotMatch(servedLines[line - 1], /#beginglsl|#endglsl/);
     await editLine(demo, line, [{text: ' '}, 'Home', {text: '#endglsl'}]);
     assert.deepEqual(await markedLines(demo), [line]);
+    assert.deepEqual(await markedTexts(demo), ['#endglsl ' + servedLines[line - 1]]);
     assert.equal(await markMessage(demo, line),
                  'GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.');
     assertUnchanged(await canvasPicture(demo), picture, 'loader error');
@@ -305,7 +326,7 @@ test('keys typed in the editor edit the text and never reach the demo', async ()
     await page.keyboard.press('m');
     await waitForNewFrames(demo);
     const after = await canvasPicture(demo);
-    assertSamePicture(after, desktopPicture('W m'), 'W m after a click on the canvas');
+    assertFilledAgree(after, desktopPicture('W m'), 'W m after a click on the canvas');
     const {all} = agreement(after, desktopPicture('W M'));
     assert.ok(all < 0.99, `the finer mesh of W M looks the same (${all}): the test cannot tell`);
     assert.deepEqual(demo.problems, []);
@@ -330,7 +351,7 @@ test('the text is kept across a reload, Reset brings back the served file, Downl
     const rebuilds = await rebuildCount(demo);
     await page.click('#editor-reset');
     await waitForRebuilds(demo, rebuilds + 1);
-    assertSamePicture(await canvasPicture(demo), desktopPicture('W'), 'after Reset');
+    assertFilledAgree(await canvasPicture(demo), desktopPicture('W'), 'after Reset');
     assert.match(await keepText(demo), /served/);
     assert.deepEqual(await download(demo), fs.readFileSync(path.join(webDir, 'Vantrel.glsl')));
 
