@@ -107,6 +107,7 @@ void StartFileWatch(FileWatch& watch, const std::string& path, double now)
     watch.lastCheck = now;
     watch.taken = StampOf(path);
     watch.seen = watch.taken;
+    watch.seenSince = now;
     watch.unreadableReported = !CanBeRead(path);
 }
 
@@ -117,9 +118,12 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text)
     }
     watch.lastCheck = now;
     const FileStamp stamp = StampOf(watch.path);
-    const bool stable = stamp == watch.seen;
-    watch.seen = stamp;
-    if (stamp == watch.taken || !stable) {
+    if (stamp != watch.seen) {
+        watch.seen = stamp;
+        watch.seenSince = now;
+        return FileWatchEvent::none;
+    }
+    if (stamp == watch.taken || now - watch.seenSince < watch.stableAfter) {
         return FileWatchEvent::none;
     }
     if (!stamp.exists || !S_ISREG(stamp.mode)) {

@@ -1,8 +1,9 @@
 // The watch on Vantrel.glsl: checked from the frame loop on the main
-// thread at a fixed interval with stat, so it needs no thread, no timer
-// and no change to the loop's pacing. A change is taken once the file has
-// been the same at two checks in a row (about 50 ms apart), so a save that
-// is still being written is never built.
+// thread with stat, about once a frame, so it needs no thread, no timer and
+// no change to the loop's pacing. A change is taken once the file has been
+// the same at two checks at least 48 ms apart with no other state seen in
+// between, so a save that is still being written is never built, and a
+// save is taken one frame after those 48 ms at the latest.
 #pragma once
 
 #include <sys/types.h>
@@ -39,10 +40,12 @@ enum class FileWatchEvent {
 
 struct FileWatch {
     std::string path;
-    double interval = 0.048;  // seconds between two checks
+    double interval = 0.010;     // seconds at least between two looks
+    double stableAfter = 0.048;  // seconds a new state must stay the same
     double lastCheck = 0.0;
-    FileStamp taken;  // the state last acted on (or found at the start)
-    FileStamp seen;   // the state at the last check
+    FileStamp taken;         // the state last acted on (or found at the start)
+    FileStamp seen;          // the state at the last check
+    double seenSince = 0.0;  // when `seen` was first seen
     bool unreadableReported = false;
 };
 
@@ -50,7 +53,7 @@ struct FileWatch {
 // A file that cannot be read at the start counts as reported already: the
 // loader has said so.
 void StartFileWatch(FileWatch& watch, const std::string& path, double now);
-// Checks the file when `interval` has passed since the last check.
+// Looks at the file when `interval` has passed since the last look.
 FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text);
 
 // The demo's watch of "Vantrel.glsl" in the working directory: started

@@ -17,18 +17,18 @@ namespace {
 constexpr GLuint kGlobalBindingPoint = 0;
 constexpr GLuint kLightArrayBindingPoint = 1;
 
-void QueryBlockSizeIfPresent(unsigned int program, const char* blockName, int& size)
+// A block the program has: its size, and the offsets of its members, all
+// 0 when one of them is not active (as at start-up, where the failed query
+// leaves them 0). A block the program lacks leaves both as they are.
+void QueryBlockIfPresent(unsigned int program, const char* blockName, int& size, int count,
+                         const char* const* names, int* offsets)
 {
-    const GLuint index = glGetUniformBlockIndex(program, blockName);
-    if (index != GL_INVALID_INDEX) {
-        glGetActiveUniformBlockiv(program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    const GLuint block = glGetUniformBlockIndex(program, blockName);
+    if (block == GL_INVALID_INDEX) {
+        return;
     }
-}
-
-// All offsets of a table, or none when any member is not active.
-void QueryOffsetsIfAllPresent(unsigned int program, int count, const char* const* names,
-                              int* offsets)
-{
+    glGetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    std::fill(offsets, offsets + count, 0);
     GLuint indices[phNumLightMembers];
     std::fill(indices, indices + phNumLightMembers, GL_INVALID_INDEX);
     glGetUniformIndices(program, count, names, indices);
@@ -140,14 +140,13 @@ bool operator!=(const UniformLayout& a, const UniformLayout& b)
     return !(a == b);
 }
 
-UniformLayout LayoutOfProgram(unsigned int program)
+UniformLayout LayoutOfProgram(unsigned int program, const UniformLayout& base)
 {
-    UniformLayout layout;
-    QueryBlockSizeIfPresent(program, "phGlobal", layout.globalBlockSize);
-    QueryBlockSizeIfPresent(program, "phLightArray", layout.lightArraySize);
-    QueryOffsetsIfAllPresent(program, phNumGlobalMembers, GlobalMemberNames(),
-                             layout.globalOffsets);
-    QueryOffsetsIfAllPresent(program, phNumLightMembers, LightMemberNames(), layout.lightOffsets);
+    UniformLayout layout = base;
+    QueryBlockIfPresent(program, "phGlobal", layout.globalBlockSize, phNumGlobalMembers,
+                        GlobalMemberNames(), layout.globalOffsets);
+    QueryBlockIfPresent(program, "phLightArray", layout.lightArraySize, phNumLightMembers,
+                        LightMemberNames(), layout.lightOffsets);
     return layout;
 }
 
@@ -182,15 +181,15 @@ LightingRebuild RebuildLightingProgramsFromText(const std::string& fileText)
     const UniformLayout current = CurrentLayout();
     UniformLayout target = current;
     bool targetIsNew = false;
-    const UniformLayout phongLayout = newPhong != 0 ? LayoutOfProgram(newPhong) : UniformLayout();
     if (newGouraud != 0) {
-        target = LayoutOfProgram(newGouraud);
+        target = LayoutOfProgram(newGouraud, current);
         targetIsNew = true;
     } else if (PhongPrograms.gouraudProgram == 0 && newPhong != 0) {
-        target = phongLayout;
+        target = LayoutOfProgram(newPhong, current);
         targetIsNew = true;
     }
-    const bool takePhong = newPhong != 0 && phongLayout == target;
+    // A block the Phong program does not have cannot disagree.
+    const bool takePhong = newPhong != 0 && LayoutOfProgram(newPhong, target) == target;
     if ((targetIsNew && !LightArrayIsConsistent(target)) || (newPhong != 0 && !takePhong)) {
         PrintLayoutMessage();
     }

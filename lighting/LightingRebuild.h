@@ -24,10 +24,12 @@ struct UniformLayout {
 bool operator==(const UniformLayout& a, const UniformLayout& b);
 bool operator!=(const UniformLayout& a, const UniformLayout& b);
 
-// The layout a linked program gives its blocks. Unlike the start-up
-// queries it makes no GL error: a missing block or member leaves its
-// values at 0.
-UniformLayout LayoutOfProgram(unsigned int program);
+// The layout a linked program gives its blocks, with the values of a block
+// it does not have taken from `base` (a program without a block reads
+// nothing of it, so any layout of it suits the program). Unlike the
+// start-up queries it makes no GL error: a block with a member that is not
+// active gets offsets of 0.
+UniformLayout LayoutOfProgram(unsigned int program, const UniformLayout& base);
 // The layout PhongPrograms holds now.
 UniformLayout CurrentLayout();
 

@@ -204,8 +204,15 @@ TEST_F(CraftedShaderFileTest, MembersBeyondTheStrideAreNotWritten)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(CraftedShaderFileTest, FailedGouraudProgramLeavesSizesZeroAndStaysQuiet)
+// Without a Gouraud program the layout comes from the Phong program, the
+// same layout a healthy build of the file learns from the Gouraud program,
+// so the Phong program reads what the uploads write.
+TEST_F(CraftedShaderFileTest, FailedGouraudProgramTakesTheLayoutFromPhong)
 {
+    Build(Crafting());
+    const PhongProgramsData healthy = PhongPrograms;
+    ASSERT_GT(healthy.globalBlockSize, 0);
+
     Crafting c;
     c.brokenGouraudVertexShader = true;
     Build(c);
@@ -213,23 +220,32 @@ TEST_F(CraftedShaderFileTest, FailedGouraudProgramLeavesSizesZeroAndStaysQuiet)
     EXPECT_NE(PhongPrograms.phongProgram, 0u);
     EXPECT_NE(build.out.find("ERROR"), std::string::npos) << "the compile failure is reported";
     EXPECT_EQ(LayoutMessages(), 0) << build.err;
-    EXPECT_EQ(PhongPrograms.globalBlockSize, 0);
-    EXPECT_EQ(PhongPrograms.lightArraySize, 0);
-    EXPECT_EQ(PhongPrograms.lightStride, 0);
+    EXPECT_EQ(PhongPrograms.globalBlockSize, healthy.globalBlockSize);
+    EXPECT_EQ(PhongPrograms.lightArraySize, healthy.lightArraySize);
+    EXPECT_EQ(PhongPrograms.lightStride, healthy.lightStride);
+    EXPECT_EQ(PhongPrograms.lightArrayOffset, healthy.lightArrayOffset);
     for (int m = 0; m < phNumGlobalMembers; m++) {
-        EXPECT_EQ(PhongPrograms.globalOffsets[m], 0);
+        EXPECT_EQ(PhongPrograms.globalOffsets[m], healthy.globalOffsets[m]) << "global " << m;
     }
     for (int m = 0; m < phNumLightMembers; m++) {
-        EXPECT_EQ(PhongPrograms.lightOffsets[m], 0);
+        EXPECT_EQ(PhongPrograms.lightOffsets[m], healthy.lightOffsets[m]) << "light " << m;
     }
-    GLint alignment = 0;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    EXPECT_EQ(PhongPrograms.lightArrayOffset, alignment);
-    // The Phong program still got its applyTexture.
+    // Both ranges are bound, so the Phong program's blocks have data.
+    GLint boundSize = 0;
+    glGetIntegeri_v(GL_UNIFORM_BUFFER_SIZE, 1, &boundSize);
+    EXPECT_EQ(boundSize, PhongPrograms.lightArraySize);
     GLint applyTexture = -1;
     glGetUniformiv(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc, &applyTexture);
     EXPECT_EQ(applyTexture, 0);
+
+    FillUniformBuffer(0);
     UploadEverything();
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    EXPECT_EQ(WordAt(bytes, PhongPrograms.globalOffsets[1]), 3u) << "NumLights";
+    EXPECT_EQ(WordAt(bytes, PhongPrograms.lightArrayOffset + PhongPrograms.lightOffsets[0]),
+              0xFFFFFFFFu)
+        << "light 0 IsEnabled";
+    DrainGlErrors();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "LightingTestSupport.h"
 #include "PhongPrograms.h"
 #include "PhongRecords.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -549,10 +550,8 @@ protected:
     }
 };
 
-TEST_P(LightingRenderTest, PixelsMatchTheReferenceModel)
+void ExpectPixelsMatchTheReferenceModel(const RenderCase& c, Program program)
 {
-    const RenderCase& c = std::get<0>(GetParam());
-    const Program program = std::get<1>(GetParam());
     Scene scene = BaseScene();
     c.setUp(scene);
     const std::vector<Expected> expected = ExpectedImage(scene, program);
@@ -598,7 +597,50 @@ TEST_P(LightingRenderTest, PixelsMatchTheReferenceModel)
     }
     EXPECT_GT(lit, kSize * kSize / 4) << "too few pixels could be checked";
     EXPECT_EQ(mismatches, 0) << "largest error " << largestError * 255.0 << "/255;" << report.str();
-    RecordProperty("largestErrorTimes255", std::to_string(largestError * 255.0));
+    testing::Test::RecordProperty("largestErrorTimes255", std::to_string(largestError * 255.0));
+}
+
+TEST_P(LightingRenderTest, PixelsMatchTheReferenceModel)
+{
+    ExpectPixelsMatchTheReferenceModel(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
+// The shipped file with a Gouraud vertex shader that does not compile: the
+// Phong program alone must still light exactly as the model says, with the
+// buffer laid out from its own blocks.
+std::string ShippedFileWithBrokenGouraud()
+{
+    std::string text = ReadWholeFile(SourcePath("data/Vantrel.glsl"));
+    const std::string begin = "#beginglsl vertexshader vertexShader_PhongGouraud";
+    const std::size_t at = text.find(begin);
+    const std::size_t versionEnd =
+        at == std::string::npos ? at : text.find('\n', text.find('\n', at) + 1);
+    if (versionEnd == std::string::npos) {
+        ADD_FAILURE() << "no Gouraud vertex shader in data/Vantrel.glsl";
+        return text;
+    }
+    return text.insert(versionEnd + 1, "this does not compile;\n");
+}
+
+class LightingRenderWithoutGouraudTest : public testing::TestWithParam<RenderCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(EnsureGlTestContext(), nullptr);
+        if (PhongPrograms.gouraudProgram != 0 || PhongPrograms.phongProgram == 0) {
+            const BuildOutput build = BuildLightingFromText(ShippedFileWithBrokenGouraud());
+            ASSERT_NE(build.out.find("ERROR::Shader compilation failed!"), std::string::npos)
+                << build.out;
+        }
+        ASSERT_EQ(PhongPrograms.gouraudProgram, 0u);
+        ASSERT_NE(PhongPrograms.phongProgram, 0u);
+        DrainGlErrors();
+    }
+};
+
+TEST_P(LightingRenderWithoutGouraudTest, PhongPixelsMatchTheReferenceModel)
+{
+    ExpectPixelsMatchTheReferenceModel(GetParam(), Program::Phong);
 }
 
 std::string CaseName(const testing::TestParamInfo<RenderParam>& info)
@@ -611,5 +653,10 @@ INSTANTIATE_TEST_SUITE_P(Model, LightingRenderTest,
                          testing::Combine(testing::ValuesIn(kCases),
                                           testing::Values(Program::Gouraud, Program::Phong)),
                          CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Model, LightingRenderWithoutGouraudTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<RenderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
