@@ -134,6 +134,29 @@ def generic_table(title, report, lines):
     lines.append("")
 
 
+def editor_rebuild_section(report, add):
+    add("## Shader editor in the web page")
+    add("")
+    if not report:
+        add("Not measured.")
+        add("")
+        return
+    frame, call = report["to_first_frame"], report["rebuild_call"]
+    add(f"`web/bench/editor-rebuild.mjs`: {report['runs']} edits of the Phong fragment shader "
+        f"in the page's editor (one blank typed or removed), filled Phong drawing, in headless "
+        f"Chromium on SwiftShader. Timed in the page from the end of the "
+        f"{report['pause_ms']} ms typing pause, when the editor hands its text to the demo; "
+        f"the pause itself is not included.")
+    add("")
+    add("| From the end of the pause to | Median ms | 95th percentile ms | Fastest ms | Slowest ms |")
+    add("|---|---|---|---|---|")
+    for title, s in (("the rebuild's return (keep, load, two compiles and links, layout)", call),
+                     ("the first frame drawn with the new programs", frame)):
+        add(f"| {title} | {fmt(s['median_ms'], 1)} | {fmt(s['p95_ms'], 1)} | "
+            f"{fmt(s['min_ms'], 1)} | {fmt(s['max_ms'], 1)} |")
+    add("")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -342,6 +365,8 @@ def main():
     else:
         add("Not measured.")
     add("")
+
+    editor_rebuild_section(load_json(os.path.join(args.results, "editor-rebuild.json")), add)
 
     others = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]
     other_lines = []
