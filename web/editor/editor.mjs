@@ -161,13 +161,20 @@ function rebuild(pauseEnd) {
     });
 }
 
+// data-pending on the editor box says that a typing pause is being waited
+// for (the browser tests wait for it to end).
 function rebuildAfterPause() {
     clearTimeout(pauseTimer);
-    pauseTimer = setTimeout(() => rebuild(performance.now()), pauseMs);
+    editorBox.dataset.pending = '1';
+    pauseTimer = setTimeout(() => {
+        delete editorBox.dataset.pending;
+        rebuild(performance.now());
+    }, pauseMs);
 }
 
 function rebuildNow() {
     clearTimeout(pauseTimer);
+    delete editorBox.dataset.pending;
     rebuild(performance.now());
     return true;
 }

@@ -94,12 +94,13 @@ function rebuildCount(demo) {
     return demo.page.evaluate(() => Number(document.getElementById('editor-box').dataset.rebuilds || 0));
 }
 
-// Waits until the demo has rebuilt `count` times in all and drawn a frame
-// with what it built.
+// Waits until the demo has rebuilt `count` times in all, with no typing
+// pause left to wait for, and has drawn a frame with what it built.
 async function waitForRebuilds(demo, count) {
-    await demo.page.waitForFunction(
-        (wanted) => Number(document.getElementById('editor-box').dataset.rebuilds || 0) >= wanted,
-        count, {timeout: deadlineMs});
+    await demo.page.waitForFunction((wanted) => {
+        const box = document.getElementById('editor-box');
+        return Number(box.dataset.rebuilds || 0) >= wanted && box.dataset.pending === undefined;
+    }, count, {timeout: deadlineMs});
     await waitForNewFrames(demo);
 }
 
@@ -317,6 +318,12 @@ test('keys typed in the editor edit the text and never reach the demo', async ()
     await waitForRebuilds(demo, rebuilds + 1);
     assertUnchanged(await canvasPicture(demo), start, 'keys in the editor');
     assert.doesNotMatch(await page.textContent('#console'), /stopped/);
+
+    // Ctrl+Enter rebuilds at once and leaves the text as it is.
+    const beforeCtrlEnter = await rebuildCount(demo);
+    await page.keyboard.press('Control+Enter');
+    await waitForRebuilds(demo, beforeCtrlEnter + 1);
+    assert.equal(await rebuildCount(demo), beforeCtrlEnter + 1);
 
     const expected = servedWithLine(1, 'wm1pM\tAB' + servedLines[0]);
     assert.equal((await download(demo)).toString('utf8'), expected);
