@@ -43,6 +43,8 @@ let servedText = null;
 let view = null;
 let pauseTimer = null;
 let captured = null;  // console lines of the build under way
+let demoRunning = false;
+let rebuildWhenRunning = false;  // an edit made before the demo ran
 let demoStopped = false;
 const rebuilds = [];
 
@@ -108,6 +110,9 @@ function keep(text) {
             'Your edits are kept in this browser; they differ from the served Vantrel.glsl.';
     } else if (result === 'served') {
         keepLine.textContent = 'This is the served Vantrel.glsl.';
+    } else if (result === 'no storage') {
+        keepLine.textContent = 'This browser gives the page no storage, so a reload loses your ' +
+            'edits: Download saves them.';
     } else {
         keepLine.textContent = `This text (${megabytes(text)} MB) is too large to keep in this ` +
             'browser, so it is not kept and a reload loses it: Download saves it.';
@@ -138,7 +143,11 @@ function rebuild(pauseEnd) {
     pauseTimer = null;
     const text = view.state.doc.toString();
     keep(text);
-    if (demoStopped || typeof Module._glintara_rebuild_shaders !== 'function') {
+    if (!demoRunning) {
+        rebuildWhenRunning = true;
+        return;
+    }
+    if (demoStopped) {
         return;
     }
     const bytes = new TextEncoder().encode(text);
@@ -234,7 +243,7 @@ function download() {
 
 function reset() {
     forgetText(storage);
-    if (servedText !== null) {
+    if (view !== null && servedText !== null) {
         setText(servedText);
         rebuildNow();
     }
@@ -264,6 +273,10 @@ function startFrom(servedBytes) {
         const present = Module._glintara_lighting_programs();
         describeBuild(output, showMarks(text, output,
                                         {Gouraud: (present & 1) !== 0, Phong: (present & 2) !== 0}));
+        demoRunning = true;
+        if (rebuildWhenRunning) {
+            rebuildNow();
+        }
     });
     if (fromKept) {
         return new TextEncoder().encode(kept);
@@ -272,10 +285,17 @@ function startFrom(servedBytes) {
 }
 
 document.getElementById('editor-reset').addEventListener('click', reset);
-document.getElementById('editor-download').addEventListener('click', download);
+// The buttons act once the editor holds the file.
+document.getElementById('editor-download').addEventListener('click', () => {
+    if (view !== null) {
+        download();
+    }
+});
 document.getElementById('editor-rebuild').addEventListener('click', () => {
-    rebuildNow();
-    view.focus();
+    if (view !== null) {
+        rebuildNow();
+        view.focus();
+    }
 });
 
 window.glintaraEditor = {startFrom, rebuilds};

@@ -8,11 +8,12 @@
 
 export const keepKey = 'glintara:Vantrel.glsl';
 
-// Returns 'kept', 'served' (nothing kept: the text is the served file) or
-// 'not kept' (refused by the storage, or no storage at all).
+// Returns 'kept', 'served' (nothing kept: the text is the served file),
+// 'not kept' (refused by the storage) or 'no storage' (the browser gives the
+// page none, as with storage blocked for the site).
 export function keepText(storage, text, servedText) {
     if (!storage) {
-        return 'not kept';
+        return 'no storage';
     }
     try {
         if (text === servedText) {

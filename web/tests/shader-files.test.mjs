@@ -37,9 +37,7 @@ const notCompiled = 'ERROR: Shader is not valid or did not compile. ';
 // stands for a line of the browser's own log). keys: what makes the
 // program that was built the one in use before W is tried. nothingLit:
 // no program can draw. Without the Gouraud program the uniform blocks'
-// sizes stay 0 (they are taken from that program), so the Phong program's
-// blocks have no buffer range behind them, and WebGL refuses those draws
-// where desktop GL draws them unlit.
+// layout is taken from the Phong program, which then draws lit.
 const cases = [
     {name: 'missing file', file: null, keys: [], nothingLit: true, expect: [
         'GlShaderMgr::LoadShaderSource: Failed to open shader source file Vantrel.glsl.',
@@ -55,7 +53,7 @@ const cases = [
         ['fragmentShader_PhongPhong', 'calcPhongLighting, applyTextureMap', false]]
         .map(([block, rest, gouraudBroken]) => ({
             name: `syntax error in ${block}`, keys: gouraudBroken ? ['p'] : [],
-            nothingLit: gouraudBroken,
+            nothingLit: false,
             file: withLineInBlock(block, 'this is not GLSL;'),
             expect: ['ERROR::Shader compilation failed!',
                      // The error is on the block's own line 3.
