@@ -269,7 +269,8 @@ void SendMeshBuffers(int mesh, const float* vertices, std::size_t vertexFloats,
 {
     glBindVertexArray(sceneVao[mesh]);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[mesh]);
-    SendBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)), vertices);
+    SendBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)),
+                   vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[mesh]);
     SendBufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(elementCount * sizeof(unsigned int)), elements);
@@ -307,7 +308,8 @@ void DrawFloorStrips()
     const int n = meshResolution;
     const std::uintptr_t stripBytes = static_cast<std::uintptr_t>(2 * n + 2) * sizeof(unsigned int);
     for (int i = 0; i < n; i++) {
-        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 2, static_cast<std::uintptr_t>(i) * stripBytes);
+        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 2,
+                             static_cast<std::uintptr_t>(i) * stripBytes);
     }
 }
 
@@ -326,6 +328,7 @@ void DrawWavySurface()
 
     const std::uintptr_t stripBytes = static_cast<std::uintptr_t>(2 * n + 1) * sizeof(unsigned int);
     for (int i = 0; i < n; i++) {
-        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 1, static_cast<std::uintptr_t>(i) * stripBytes);
+        DrawTriangleElements(GL_TRIANGLE_STRIP, 2 * n + 1,
+                             static_cast<std::uintptr_t>(i) * stripBytes);
     }
 }

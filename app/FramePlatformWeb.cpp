@@ -16,9 +16,9 @@
 #include "ViewProjection.h"
 
 // clang-format off
-EM_JS(void, SizeCanvasToItsBox, (int* width, int* height), {
+EM_JS(void, SizeCanvasToItsCssSize, (int* width, int* height), {
     var canvas = Module['canvas'];
-    var box = canvas.parentNode.getBoundingClientRect();
+    var box = canvas.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
     canvas.width = Math.max(1, Math.round(box.width * ratio));
     canvas.height = Math.max(1, Math.round(box.height * ratio));
@@ -63,7 +63,7 @@ void RunOneFrame()
 
 void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
 {
-    SizeCanvasToItsBox(&width, &height);
+    SizeCanvasToItsCssSize(&width, &height);
 }
 
 void RunFrameLoop(GLFWwindow* window)

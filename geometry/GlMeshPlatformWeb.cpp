@@ -138,7 +138,8 @@ void DrawOutlinesAsLines(GLenum mode, GLsizei count, std::uintptr_t byteOffset)
         return;  // nothing complete to outline (an incomplete build)
     }
     const std::size_t strideFloats =
-        static_cast<std::size_t>(strideBytes == 0 ? 3 * sizeof(float) : strideBytes) / sizeof(float);
+        static_cast<std::size_t>(strideBytes == 0 ? 3 * sizeof(float) : strideBytes) /
+        sizeof(float);
     const std::size_t offsetFloats = positionOffset / sizeof(float);
     const std::uint32_t* indices = elements->data() + first;
     for (GLsizei k = 0; k < count; k++) {

@@ -17,7 +17,8 @@ struct Point {
 
 Point PositionAt(const float* positions, int strideFloats, std::uint32_t index)
 {
-    const float* p = positions + static_cast<std::size_t>(index) * static_cast<std::size_t>(strideFloats);
+    const float* p =
+        positions + static_cast<std::size_t>(index) * static_cast<std::size_t>(strideFloats);
     return {p[0], p[1], p[2]};
 }
 
@@ -26,7 +27,8 @@ bool FacesEye(const Point& a, const Point& b, const Point& c, const OutlineEye& 
     const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     const double wx = eye.x - a.x, wy = eye.y - a.y, wz = eye.z - a.z;
-    const double det = (uy * vz - uz * vy) * wx + (uz * vx - ux * vz) * wy + (ux * vy - uy * vx) * wz;
+    const double det =
+        (uy * vz - uz * vy) * wx + (uz * vx - ux * vz) * wy + (ux * vy - uy * vx) * wz;
     return det * eye.handedness > 0.0;
 }
 
@@ -78,9 +80,9 @@ bool OutlineEyeFromModelview(const float columns[16], OutlineEye& eye)
     return true;
 }
 
-void AppendOutlineEdges(bool strip, const std::uint32_t* indices, int count,
-                        const float* positions, int strideFloats, const OutlineEye& eye,
-                        bool cullBackFaces, std::vector<std::uint32_t>& lines)
+void AppendOutlineEdges(bool strip, const std::uint32_t* indices, int count, const float* positions,
+                        int strideFloats, const OutlineEye& eye, bool cullBackFaces,
+                        std::vector<std::uint32_t>& lines)
 {
     if (!strip) {
         for (int k = 0; k + 2 < count; k += 3) {

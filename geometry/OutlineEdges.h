@@ -23,6 +23,6 @@ bool OutlineEyeFromModelview(const float columns[16], OutlineEye& eye);
 // counter-clockwise seen from the eye; with cullBackFaces false, for every
 // triangle. Triangles of a strip with two equal indices are skipped, as GL
 // draws nothing for them.
-void AppendOutlineEdges(bool strip, const std::uint32_t* indices, int count,
-                        const float* positions, int strideFloats, const OutlineEye& eye,
-                        bool cullBackFaces, std::vector<std::uint32_t>& lines);
+void AppendOutlineEdges(bool strip, const std::uint32_t* indices, int count, const float* positions,
+                        int strideFloats, const OutlineEye& eye, bool cullBackFaces,
+                        std::vector<std::uint32_t>& lines);

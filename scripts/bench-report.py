@@ -157,6 +157,32 @@ def editor_rebuild_section(report, add):
     add("")
 
 
+def web_frame_section(results_dir, desktop_phong80, add):
+    """The web build's frame time, beside the desktop's for the same state."""
+    web = load_json(os.path.join(results_dir, "web-frame.json"))
+    if not web:
+        return
+    add("## Web build")
+    add("")
+    runs = ", ".join(fmt(ms) for ms in web["ms_per_frame"])
+    add(f"Resolution 80, filled Phong, in {web['browser']} ({web['renderer']}), "
+        f"{web['size']}: frames counted by the browser driver over {fmt(web['seconds_per_run'], 0)} s "
+        f"of the page's clock in each of {web['runs']} runs, each run a fresh page brought to that "
+        f"state with the demo's keys (`web/tools/frame-time.mjs`).")
+    add("")
+    add("| Build | ms a frame (median) | Frames/s | Runs, ms a frame |")
+    add("|---|---|---|---|")
+    median = web["median_ms_per_frame"]
+    add(f"| web (WebGL 2) | {fmt(median)} | {fmt(1000.0 / median, 1)} | {runs} |")
+    if desktop_phong80:
+        wall = to_ms(desktop_phong80, "real_time")
+        add(f"| desktop (the Frames table) | {fmt(wall)} | {fmt(1000.0 / wall, 1)} | – |")
+    add("")
+    add("The browser draws a frame per display refresh at most (60 a second), so below "
+        "16.7 ms the web figure shows the refresh, not the cost of a frame.")
+    add("")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -366,6 +392,7 @@ def main():
         add("Not measured.")
     add("")
 
+    web_frame_section(args.results, phong80, add)
     editor_rebuild_section(load_json(os.path.join(args.results, "editor-rebuild.json")), add)
 
     others = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]

@@ -56,7 +56,7 @@ var Module = (function () {
     // The framebuffer follows the box at the screen's density; the demo's
     // handler then makes the viewport and projection for it.
     function sendCanvasSize() {
-        const rect = canvasBox.getBoundingClientRect();
+        const rect = canvas.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
         Module._glintara_resize_canvas(Math.round(rect.width * ratio),
                                        Math.round(rect.height * ratio));

@@ -2,7 +2,6 @@
 // playwright-core (no browser of its own is downloaded).
 import {chromium} from 'playwright-core';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 // GLINTARA_CHROMIUM names the browser; otherwise `chromium` on PATH.
@@ -23,19 +22,14 @@ export function chromiumPath() {
 }
 
 export async function launchBrowser() {
-    const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glintara-chromium-'));
-    const context = await chromium.launchPersistentContext(userDataDir, {
+    const browser = await chromium.launch({
         executablePath: chromiumPath(),
         headless: true,
         args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
                '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-        viewport: {width: 1400, height: 900},
     });
-    return {
-        context,
-        close: async () => {
-            await context.close();
-            fs.rmSync(userDataDir, {recursive: true, force: true});
-        },
-    };
+    const newContext = (deviceScaleFactor = 1) =>
+        browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor});
+    const context = await newContext();
+    return {browser, context, newContext, close: () => browser.close()};
 }

@@ -1,5 +1,5 @@
-// The demo's page as the browser tests meet it: opened at a given pixel
-// density, with or without the polygon-mode extension, read through its
+// The demo's page as the browser tests meet it: opened in a browser context
+// (whose pixel density the context sets), with or without the polygon-mode extension, read through its
 // console panel and its canvas, driven through the keyboard.
 import {PNG} from 'pngjs';
 
@@ -12,13 +12,12 @@ export const picturePhase = 0.3;
 const startDeadlineMs = 90000;
 const frameDeadlineMs = 60000;
 
-// options.devicePixelRatio: the screen's density (1 unless given).
 // options.withoutPolygonMode: the browser acts as one without the
 //   WEBGL_polygon_mode extension (the test-only switch of the fallback).
 // options.pinPhase: the animation phase every frame starts from (null: the
 //   animation runs freely).
 export async function openDemo(context, url, options = {}) {
-    const {devicePixelRatio = 1, withoutPolygonMode = false, pinPhase = picturePhase,
+    const {withoutPolygonMode = false, pinPhase = picturePhase,
            waitForFrames = true} = options;
     const page = await context.newPage();
     const problems = [];
@@ -28,11 +27,6 @@ export async function openDemo(context, url, options = {}) {
             problems.push(`console error: ${message.text()}`);
         }
     });
-    if (devicePixelRatio !== 1) {
-        const session = await context.newCDPSession(page);
-        await session.send('Emulation.setDeviceMetricsOverride',
-                           {width: 1400, height: 900, deviceScaleFactor: devicePixelRatio, mobile: false});
-    }
     if (withoutPolygonMode) {
         await page.addInitScript(() => {
             const original = WebGL2RenderingContext.prototype.getExtension;
@@ -93,9 +87,10 @@ export async function canvasPicture(demo) {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
+    // In the screen's pixels: twice the CSS size at devicePixelRatio 2.
     const clip = {x: Math.round(rect.x), y: Math.round(rect.y),
                   width: Math.round(rect.width), height: Math.round(rect.height)};
-    const png = await demo.page.screenshot({clip});
+    const png = await demo.page.screenshot({clip, scale: 'device'});
     return PNG.sync.read(png);
 }
 
