@@ -46,7 +46,8 @@ int saveNumber = 0;
 // seen a text: every save is new, as an edit is.
 std::string runToken;
 
-constexpr benchmark::IterationCount kSaves = 40;
+// Saves per kind, in one run: the percentiles are over all of them.
+constexpr benchmark::IterationCount kSaves = 60;
 
 // Which shaders a save changes.
 enum SaveKind { kAllShaders = 0, kPhongFragmentOnly = 1, kUnchangedText = 2 };
@@ -139,7 +140,7 @@ void BM_SaveToFirstFrame(benchmark::State& state)
     QuietStdout quiet;
     std::vector<double> samples;
     std::vector<double> pickups;  // save to the end of the rebuild
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         // Start from a frame loop that has settled on the current file.
         for (int i = 0; i < 10; i++) {
             PollShaderFileWatch(glfwGetTime());
@@ -194,7 +195,7 @@ void BM_Rebuild(benchmark::State& state)
 {
     QuietStdout quiet;
     std::vector<double> samples;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         const std::string text = EditedText();
         state.ResumeTiming();
@@ -223,7 +224,7 @@ void BM_WatchCheckUnchanged(benchmark::State& state)
     watch.interval = 0.0;
     double now = 0.0;
     std::string text;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         now += 1.0;
         benchmark::DoNotOptimize(CheckFileWatch(watch, now, text));
     }

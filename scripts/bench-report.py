@@ -183,6 +183,66 @@ def web_frame_section(results_dir, desktop_phong80, add):
     add("")
 
 
+LIVE_EDIT_TARGET_MS = 250.0
+LIVE_EDIT_KINDS = [
+    (2, "the shipped file saved unchanged (Gouraud drawing)"),
+    (1, "the Phong fragment shader changed (Phong drawing)"),
+    (0, "all four shaders changed (Gouraud drawing)"),
+]
+
+
+def live_edit_lines(results, lines):
+    """The section on saves of Vantrel.glsl while the demo runs."""
+    add = lines.append
+    report = load_json(os.path.join(results, "live_edit_bench.json"))
+    if report is None:
+        return
+    runs = {base_name(e.get("run_name", e["name"])): e for e in report.get("benchmarks", [])}
+    add("## Live editing")
+    add("")
+    add("From `bench/LiveEditBench.cpp`, in the hidden scene window with the demo's own watch "
+        "polled in a loop paced like the demo's frame loop. \"Save to first frame\" runs from "
+        "the rename that saves Vantrel.glsl to the end of the first frame drawn with the new "
+        "program (swap and `glFinish` included); \"rebuilt\" stops at the end of the rebuild, "
+        "so the rest is that first frame, where llvmpipe compiles a changed program's shaders. "
+        "Each edited save carries a text the driver's shader caches have never seen. "
+        "Percentiles are over all saves of one run.")
+    add("")
+    add("| Save | Saves | Rebuilt p50 ms | Rebuilt p95 ms | First frame p50 ms | "
+        f"First frame p95 ms | Slowest ms | p95 within {LIVE_EDIT_TARGET_MS:.0f} ms |")
+    add("|---|---|---|---|---|---|---|---|")
+    for kind, what in LIVE_EDIT_KINDS:
+        e = runs.get(f"BM_SaveToFirstFrame/kind:{kind}")
+        if e is None or "p95_ms" not in e:
+            add(f"| {what} | – |")
+            continue
+        add(f"| {what} | {e['iterations']} | {fmt(e['rebuilt_p50_ms'])} | "
+            f"{fmt(e['rebuilt_p95_ms'])} | {fmt(e['p50_ms'])} | {fmt(e['p95_ms'])} | "
+            f"{fmt(e['max_ms'])} | {verdict(e['p95_ms'] <= LIVE_EDIT_TARGET_MS)} |")
+    add("")
+    rebuild = runs.get("BM_Rebuild")
+    look = runs.get("BM_WatchCheckUnchanged")
+    if rebuild and "p50_ms" in rebuild:
+        add(f"The rebuild alone (loading the text into a fresh registry, two compiles and links, "
+            f"the layout), all four shaders new: {fmt(rebuild['p50_ms'])} ms at the median, "
+            f"{fmt(rebuild['p95_ms'])} ms at the 95th percentile.")
+    if look:
+        add(f"One look of the watch at an unchanged file (a `stat`) takes "
+            f"{fmt(to_ms(look, 'real_time') * 1000.0)} µs; at about 60 looks a second that is "
+            f"{fmt(to_ms(look, 'real_time') * 60.0 / 10.0, 3)} % of one core.")
+    watch = load_json(os.path.join(results, "idle-watch.json"))
+    nowatch = load_json(os.path.join(results, "idle-nowatch.json"))
+    if watch and nowatch:
+        add("")
+        add(f"Idle CPU, measured as in the section above, one run right after the other: the "
+            f"demo {watch['cpu_per_wall_second']:.3f} s of CPU per second, a build with the watch "
+            f"compiled out (`-DGLINTARA_SHADER_FILE_WATCH=OFF`, for benchmarks only) "
+            f"{nowatch['cpu_per_wall_second']:.3f} s per second. The watch's own share is "
+            f"the cost of its looks above; a larger difference either way is the spread of "
+            f"the idle measurement itself.")
+    add("")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -392,6 +452,7 @@ def main():
         add("Not measured.")
     add("")
 
+    live_edit_lines(args.results, lines)
     web_frame_section(args.results, phong80, add)
     editor_rebuild_section(load_json(os.path.join(args.results, "editor-rebuild.json")), add)
 

@@ -72,7 +72,8 @@ protected:
     // Checks at the watch's pace for `seconds`.
     void RunFor(double seconds)
     {
-        for (double t = 0.0; t < seconds; t += 0.05) {
+        const int looks = static_cast<int>(seconds / 0.05 + 0.5);
+        for (int i = 0; i < looks; i++) {
             CheckAfter(0.05);
         }
     }

@@ -153,10 +153,12 @@ protected:
         auditPath = dir.Path() + "/audit";
     }
 
-    void StartWith(const std::string& text)
+    void StartWith(const std::string& text, const std::vector<std::string>& env = {})
     {
         WriteWhole(path, text, "wb");
-        ASSERT_TRUE(demo.Start(dir.Path(), {"GLINTARA_RELOAD_AUDIT=" + auditPath}));
+        std::vector<std::string> fullEnv = env;
+        fullEnv.push_back("GLINTARA_RELOAD_AUDIT=" + auditPath);
+        ASSERT_TRUE(demo.Start(dir.Path(), fullEnv));
         ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
     }
 
@@ -472,9 +474,22 @@ TEST_F(LiveEditTest, NothingIsPrintedWhileTheFileStaysTheSame)
 // the demo keeps running, the last save's programs draw, and every object a
 // reload replaced was deleted (the demo's audit, asked of GL right after
 // each deletion).
+// In the sanitizer build the demo checks for leaks before GLFW ends (see
+// LeakCheckShim.cpp) and ends with 23 on a leak.
+std::vector<std::string> LeakCheckEnvironment()
+{
+#ifdef GLINTARA_LEAK_CHECK_SHIM
+    return {"LD_PRELOAD=" GLINTARA_LEAK_CHECK_SHIM,
+            "LSAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0",
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+#else
+    return {};
+#endif
+}
+
 TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
 {
-    StartWith(Shipped());
+    StartWith(Shipped(), LeakCheckEnvironment());
     FreezeFilledPhong();
     RgbImage scene;
     ASSERT_TRUE(WaitForSteadyPicture(scene));
@@ -521,6 +536,7 @@ TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
     }
     EXPECT_EQ(alive, 0) << "objects alive after their deletion";
     EXPECT_EQ(demo.Stderr().find("Sanitizer"), std::string::npos) << demo.Stderr();
+    EXPECT_EQ(demo.Stderr().find("leak"), std::string::npos) << demo.Stderr();
     EXPECT_EQ(demo.Stderr().find("runtime error"), std::string::npos) << demo.Stderr();
 }
 
