@@ -124,6 +124,14 @@ const linkLevelMessages = [
 ];
 const locationLine = /^ {5}Error on line (\d+) of (.*)\.$/;
 
+// A line the demo itself prints, never part of a driver's log. A link log
+// ends at an empty line when the driver ends it with a line feed, and
+// otherwise at the demo's next message.
+function isDemoMessage(line) {
+    return line === compileFailed || linkLevelMessages.includes(line) ||
+        line.startsWith('GlShaderMgr::') || line.startsWith('Vantrel') || locationLine.test(line);
+}
+
 function programOfNames(names) {
     return programs.find((program) =>
         [program.vertex, program.fragment].some(
@@ -236,7 +244,7 @@ export function mapBuildOutput(text, output, rebuilt) {
             if (line === linkFailed) {
                 const log = [];
                 let j = i + 1;
-                while (j < output.length && output[j] !== '') {
+                while (j < output.length && output[j] !== '' && !isDemoMessage(output[j])) {
                     log.push(output[j]);
                     j++;
                 }

@@ -296,6 +296,36 @@ test('an #endglsl outside a block marks its line with the loader\'s message', as
     assert.deepEqual(demo.problems, []);
 });
 
+test('a link failure marks the begin lines of that program\'s blocks', async () => {
+    // GLSL ES links only when both sides of a varying agree on its
+    // interpolation: the Phong program fails, the Gouraud program builds.
+    const broken = served.replace('out vec3 eyeNormal;', 'flat out vec3 eyeNormal;');
+    assert.notEqual(broken, served);
+    const demo = await openPage({'Vantrel.glsl': broken});
+    const {page} = demo;
+    await page.waitForFunction(() => document.getElementById('editor-status').textContent !== '',
+                               null, {timeout: deadlineMs});
+    const begins = ['vertexShader_PhongPhong', 'fragmentShader_PhongPhong', 'calcPhongLighting',
+                    'applyTextureMap'].map((name) => lineInBlock(name, '') - 1).sort((a, b) => a - b);
+    await page.click('.cm-content');
+    await page.keyboard.press('Control+Home');
+    let at = 1;
+    const marked = [];
+    for (const line of begins) {
+        for (; at < line; at++) {
+            await page.keyboard.press('ArrowDown');
+        }
+        const lines = await markedLines(demo);
+        marked.push(...lines.filter((n) => n === line));
+        assert.match(await markMessage(demo, line), /Link of the Phong program failed/);
+    }
+    assert.deepEqual(marked, begins);
+    // The Gouraud program's own blocks carry no mark.
+    assert.equal(await page.evaluate(() => document.getElementById('editor-box').dataset.marks),
+                 String(begins.length));
+    assert.deepEqual(demo.problems, []);
+});
+
 test('keys typed in the editor edit the text and never reach the demo', async () => {
     const demo = await openPage();
     const {page} = demo;

@@ -175,6 +175,13 @@ test('a link failure marks the begin lines of that program\'s blocks', () => {
     }
     const {marks} = mapBuildOutput(shipped, linkLog, {Gouraud: true, Phong: false});
     assert.match(marks[0].message, /Phong program[\s\S]*does not match/);
+
+    // A driver log without a final line feed leaves no empty line after
+    // it: the demo's next message ends it, and is read as such.
+    const unended = ['ERROR: Shader program link failed!', 'varying mismatch', notValid];
+    const gouraudThenPhong = mapBuildOutput(shipped, unended);
+    assert.deepEqual(gouraudThenPhong.marks.map((mark) => mark.line), gouraudBegins);
+    assert.doesNotMatch(gouraudThenPhong.marks[0].message, /not valid/);
 });
 
 test('a log line past the end of the joined text marks the last block\'s end line', () => {
