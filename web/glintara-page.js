@@ -30,11 +30,29 @@ var Module = (function () {
     let markRunning;
     const whenRunning = new Promise((resolve) => { markRunning = resolve; });
 
+    // A demo without programs reports GL errors every frame: past
+    // maxLines the panel keeps its first headLines (start-up and the shader
+    // file's messages) and the newest lines, and says how many it left out.
+    const maxLines = 5000;
+    const headLines = 300;
+    let omitted = 0;
+    let omittedNote = null;
+
     function appendConsole(text, kind) {
         const line = document.createElement('span');
         line.className = kind || 'stdout';
         line.textContent = text + '\n';
         panel.appendChild(line);
+        if (panel.childElementCount > maxLines) {
+            if (omittedNote === null) {
+                omittedNote = document.createElement('span');
+                omittedNote.className = 'page';
+                panel.insertBefore(omittedNote, panel.children[headLines]);
+            }
+            omittedNote.nextElementSibling.remove();
+            omitted++;
+            omittedNote.textContent = `[${omitted} more lines not shown]\n`;
+        }
         panel.scrollTop = panel.scrollHeight;
     }
 

@@ -65,3 +65,20 @@ test('the key table names every key the demo takes', async () => {
     }
     await demo.page.close();
 });
+
+test('a flood of lines keeps the panel\'s first lines and the newest, and counts the rest', async () => {
+    const demo = await openDemo(session.context, session.url);
+    const startText = await consoleText(demo);
+    const startLines = startText.split('\n').length - 1;
+    const shown = await demo.page.evaluate((start) => {
+        for (let i = 0; i < 6000 - start; i++) window.glintaraPage.appendConsole(`line ${i}`, 'stdout');
+        const lines = document.getElementById('console').textContent.split('\n');
+        return {count: lines.length - 1, head: lines.slice(0, 300).join('\n'), note: lines[300],
+                last: lines[lines.length - 2]};
+    }, startLines);
+    assert.equal(shown.count, 5001);
+    assert.ok(startText.startsWith(shown.head.slice(0, startText.length - 1)));
+    assert.equal(shown.note, '[1000 more lines not shown]');
+    assert.equal(shown.last, `line ${6000 - startLines - 1}`);
+    await demo.page.close();
+});
