@@ -190,7 +190,12 @@ LightingRebuild RebuildLightingProgramsFromText(const std::string& fileText)
     }
     // A block the Phong program does not have cannot disagree.
     const bool takePhong = newPhong != 0 && LayoutOfProgram(newPhong, target) == target;
-    if ((targetIsNew && !LightArrayIsConsistent(target)) || (newPhong != 0 && !takePhong)) {
+    // A kept Phong program goes on reading the buffer: say so while the
+    // buffer's layout is not the one it was built for.
+    const bool keptPhongDisagrees = !takePhong && PhongPrograms.phongProgram != 0 &&
+                                    LayoutOfProgram(PhongPrograms.phongProgram, target) != target;
+    if ((targetIsNew && !LightArrayIsConsistent(target)) || (newPhong != 0 && !takePhong) ||
+        keptPhongDisagrees) {
         PrintLayoutMessage();
     }
 

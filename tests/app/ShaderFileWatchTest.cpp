@@ -122,9 +122,10 @@ const SaveStyle kSaveStyles[] = {
      }},
 };
 
-class SaveStyleTest : public ShaderFileWatchTest, public testing::WithParamInterface<SaveStyle> {};
+class WatchSaveStyleTest : public ShaderFileWatchTest,
+                           public testing::WithParamInterface<SaveStyle> {};
 
-TEST_P(SaveStyleTest, OneChangeWithTheWholeNewText)
+TEST_P(WatchSaveStyleTest, OneChangeWithTheWholeNewText)
 {
     RunFor(0.2);
     GetParam().save(path, [this](double seconds) { CheckAfter(seconds); });
@@ -136,7 +137,7 @@ TEST_P(SaveStyleTest, OneChangeWithTheWholeNewText)
     EXPECT_EQ(events.texts[0], kSecond);
 }
 
-TEST_P(SaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
+TEST_P(WatchSaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
 {
     // Checks come once per frame (60 Hz); the watch itself keeps them about
     // 50 ms apart.
@@ -151,7 +152,7 @@ TEST_P(SaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
     EXPECT_LE(frames, 5) << "taken within a frame of that";
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SaveStyleTest, testing::ValuesIn(kSaveStyles),
+INSTANTIATE_TEST_SUITE_P(Styles, WatchSaveStyleTest, testing::ValuesIn(kSaveStyles),
                          [](const testing::TestParamInfo<SaveStyle>& info) {
                              return std::string(info.param.name);
                          });
@@ -236,10 +237,10 @@ const UnreadableCase kUnreadable[] = {
      [](const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0644), 0); }, true},
 };
 
-class UnreadableTest : public ShaderFileWatchTest,
-                       public testing::WithParamInterface<UnreadableCase> {};
+class WatchUnreadableTest : public ShaderFileWatchTest,
+                            public testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
+TEST_P(WatchUnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
 {
     if (GetParam().needsNonRoot && geteuid() == 0) {
         GTEST_SKIP() << "root reads a file without read permission";
@@ -276,7 +277,7 @@ TEST_P(UnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
     EXPECT_EQ(events.kinds[2], FileWatchEvent::unreadable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnreadableTest, testing::ValuesIn(kUnreadable),
+INSTANTIATE_TEST_SUITE_P(Ways, WatchUnreadableTest, testing::ValuesIn(kUnreadable),
                          [](const testing::TestParamInfo<UnreadableCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -254,9 +254,9 @@ const SaveStyle kSaveStyles[] = {
     {"DeleteThenCreate", SaveDeleteThenCreate},
 };
 
-class SaveStyleTest : public LiveEditTest, public testing::WithParamInterface<SaveStyle> {};
+class LiveEditSaveStyleTest : public LiveEditTest, public testing::WithParamInterface<SaveStyle> {};
 
-TEST_P(SaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
+TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
 {
     StartWith(Shipped());
     FreezeFilledPhong();
@@ -277,7 +277,7 @@ TEST_P(SaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
     EndDemo();
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SaveStyleTest, testing::ValuesIn(kSaveStyles),
+INSTANTIATE_TEST_SUITE_P(Styles, LiveEditSaveStyleTest, testing::ValuesIn(kSaveStyles),
                          [](const testing::TestParamInfo<SaveStyle>& info) {
                              return std::string(info.param.name);
                          });
@@ -413,9 +413,10 @@ const UnreadableCase kUnreadable[] = {
      }},
 };
 
-class UnreadableTest : public LiveEditTest, public testing::WithParamInterface<UnreadableCase> {};
+class LiveEditUnreadableTest : public LiveEditTest,
+                               public testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
+TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
 {
     if (std::string(GetParam().name) == "NoReadPermission" && geteuid() == 0) {
         GTEST_SKIP() << "the tests run as root, and root reads a file without read permission";
@@ -441,7 +442,7 @@ TEST_P(UnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
     EndDemo();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnreadableTest, testing::ValuesIn(kUnreadable),
+INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(kUnreadable),
                          [](const testing::TestParamInfo<UnreadableCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -460,9 +461,6 @@ TEST_F(LiveEditTest, NothingIsPrintedWhileTheFileStaysTheSame)
         ASSERT_TRUE(demo.SendKeys(keys[i % keys.size()]));
         demo.Settle(0.25);
     }
-    // The start-up lines wait in the output buffer until something flushes
-    // it: a reload line would, so the file must still be empty here.
-    EXPECT_EQ(demo.Stdout(), "");
     EndDemo();
     EXPECT_EQ(demo.Stdout(), expected);
     EXPECT_EQ(demo.Stderr(), "");

@@ -414,6 +414,30 @@ TEST_F(LightingRebuildTest, PhongProgramWithAnotherLayoutIsRefused)
     ExpectAllDeleted(run.result);
 }
 
+// The new layout comes with the Gouraud program; the Phong program that
+// failed and is kept was built for the old one, which the console says.
+TEST_F(LightingRebuildTest, KeptPhongProgramOfAnotherLayoutIsReported)
+{
+    const unsigned int oldPhong = PhongPrograms.phongProgram;
+    const RebuildRun run = Rebuild(
+        AfterVersion(WithPaddedGlobalBlock(Shipped()), "fragmentShader_PhongPhong", "float x = ;"));
+    EXPECT_TRUE(run.result.gouraudRebuilt);
+    EXPECT_FALSE(run.result.phongRebuilt);
+    EXPECT_TRUE(run.result.layoutChanged);
+    EXPECT_EQ(PhongPrograms.phongProgram, oldPhong);
+    EXPECT_EQ(CountOccurrences(run.err, kLayoutMessage), 1) << run.err;
+
+    // Said again at the next reload that keeps it, until a save builds a
+    // Phong program of the buffer's layout.
+    const RebuildRun again = Rebuild(
+        AfterVersion(WithPaddedGlobalBlock(Shipped()), "fragmentShader_PhongPhong", "float y = ;"));
+    EXPECT_FALSE(again.result.layoutChanged);
+    EXPECT_EQ(CountOccurrences(again.err, kLayoutMessage), 1) << again.err;
+    const RebuildRun fixed = Rebuild(WithPaddedGlobalBlock(Shipped()));
+    EXPECT_TRUE(fixed.result.phongRebuilt);
+    EXPECT_EQ(fixed.err, "");
+}
+
 TEST_F(LightingRebuildTest, PhongProgramWithoutTheBlocksFitsAnyLayout)
 {
     const RebuildRun run =
