@@ -55,6 +55,17 @@ test('the canvas has the keyboard focus at load, at 800x600 CSS pixels', async (
     await demo.page.close();
 });
 
+test('other scripts of the page reach the demo through window.glintaraPage', async () => {
+    const demo = await openDemo(session.context, session.url);
+    const reached = await demo.page.evaluate(async () => {
+        await window.glintaraPage.whenRunning;
+        // Any exported C function; the string argument goes through ccall.
+        return window.glintaraPage.callDemo('glintara_frames_drawn', 'text for the demo');
+    });
+    assert.ok(Number.isInteger(reached) && reached > 0, `callDemo gave ${reached}`);
+    await demo.page.close();
+});
+
 test('the key table names every key the demo takes', async () => {
     const demo = await openDemo(session.context, session.url, {waitForFrames: false});
     const keys = await demo.page.$$eval('#keys th', (cells) => cells.map((c) => c.textContent));
