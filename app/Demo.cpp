@@ -12,7 +12,9 @@
 
 #include "AllocatorSetting.h"
 #include "AppState.h"
+#include "FramePlatform.h"
 #include "GlErrors.h"
+#include "GlMeshPlatform.h"
 #include "Keyboard.h"
 #include "Scene.h"
 #include "ShaderFileWatch.h"
@@ -65,23 +67,13 @@ void PrintDriverInfoAndHelp()
     }
 }
 
-void RunFrameLoop(GLFWwindow* window)
-{
-    while (!glfwWindowShouldClose(window)) {
-        PollShaderFileWatch(glfwGetTime());
-        DrawSceneFrame();
-        glfwSwapBuffers(window);
-        glfwWaitEventsTimeout(1.0 / 60.0);
-    }
-}
-
 }  // namespace
 
 void SetFixedGlState()
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    SetPolygonOutlines(true);
     glEnable(GL_CULL_FACE);
 }
 
@@ -116,7 +108,7 @@ int RunGlintara()
     // the scene into part of the window until the first resize.
     int fbWidth = 0;
     int fbHeight = 0;
-    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+    StartFramebufferSize(window, fbWidth, fbHeight);
     OnFramebufferResize(window, fbWidth, fbHeight);
 
     RunFrameLoop(window);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AppState.h"
+#include "GlMeshPlatform.h"
 #include "PhongPrograms.h"
 
 unsigned int sceneVao[2] = {0, 0};
@@ -29,12 +30,11 @@ void SendMeshBuffers(int mesh, const float* vertices, std::size_t vertexFloats,
 {
     glBindVertexArray(sceneVao[mesh]);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo[mesh]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)), vertices,
-                 GL_STATIC_DRAW);
+    SendBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloats * sizeof(float)),
+                   vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneEbo[mesh]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(elementCount * sizeof(unsigned int)), elements,
-                 GL_STATIC_DRAW);
+    SendBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(elementCount * sizeof(unsigned int)), elements);
 }
 
 // One build: temporary arrays of the mesh's sizes for n, left
@@ -55,8 +55,7 @@ void DrawStrips(int n, int stripLength, std::size_t (*stripStart)(int, int))
 {
     for (int i = 0; i < n; i++) {
         const std::uintptr_t offset = stripStart(n, i) * sizeof(unsigned int);
-        glDrawElements(GL_TRIANGLE_STRIP, stripLength, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(offset));
+        DrawTriangleElements(GL_TRIANGLE_STRIP, stripLength, offset);
     }
 }
 

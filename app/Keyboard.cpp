@@ -16,6 +16,7 @@
 #include "AppState.h"
 #include "FloorAndSurface.h"
 #include "GlErrors.h"
+#include "GlMeshPlatform.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "ViewProjection.h"
@@ -46,7 +47,7 @@ void ToggleCulling()
 void ToggleFillMode()
 {
     fillMode = !fillMode;
-    glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_LINE);
+    SetPolygonOutlines(!fillMode);
 }
 
 void ToggleProgram()

@@ -14,6 +14,7 @@
 #include "AppState.h"
 #include "FloorAndSurface.h"
 #include "GlErrors.h"
+#include "GlMeshPlatform.h"
 #include "PhongPrograms.h"
 #include "ViewProjection.h"
 
@@ -34,6 +35,7 @@ void SendModelview(const Mat4d& modelview)
 {
     float floats[16];
     glUniformMatrix4fv(activeModelviewLoc, 1, GL_FALSE, modelview.ToFloatsByColumns(floats));
+    NoteModelview(floats);
 }
 
 void SetGlobalSettings()

@@ -9,6 +9,8 @@
 
 #include <GL/glew.h>
 
+#include "GlMeshPlatform.h"
+
 // Offsets and stride in floats; -1 marks an absent attribute.
 struct MeshLayout {
     int floatsPerVertex;
@@ -38,15 +40,13 @@ void RecordMeshAttribLayout(const int previousLocs[3], int posLoc, int normalLoc
 template <typename Fill>
 bool FillMappedMeshBuffers(Fill fill)
 {
-    float* vertices = static_cast<float*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
-    unsigned int* elements =
-        static_cast<unsigned int*>(glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY));
+    float* vertices = static_cast<float*>(MapBufferForFill(GL_ARRAY_BUFFER));
+    unsigned int* elements = static_cast<unsigned int*>(MapBufferForFill(GL_ELEMENT_ARRAY_BUFFER));
     if (vertices != nullptr && elements != nullptr) {
         fill(vertices, elements);
     }
-    const bool verticesKept = vertices != nullptr && glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
-    const bool elementsKept =
-        elements != nullptr && glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE;
+    const bool verticesKept = vertices != nullptr && UnmapFilledBuffer(GL_ARRAY_BUFFER);
+    const bool elementsKept = elements != nullptr && UnmapFilledBuffer(GL_ELEMENT_ARRAY_BUFFER);
     return verticesKept && elementsKept;
 }
 
@@ -91,7 +91,7 @@ void RenderMeshTriangles(GLuint vao, int numElements, IsStale isStale, Rebuild r
         }
     }
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, numElements, GL_UNSIGNED_INT, nullptr);
+    DrawTriangleElements(GL_TRIANGLES, numElements, 0);
     glBindVertexArray(0);
 }
 

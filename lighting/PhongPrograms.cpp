@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "GlProgramPlatform.h"
 #include "GlShaderMgr.h"
 #include "PhongProgramSteps.h"
 #include "ShaderBuild.h"
@@ -67,6 +68,14 @@ unsigned int BuildPhongProgram()
 // application's GL error check reports; the locations are then -1.
 void FindLocationsAndBindBlocks(unsigned int program, PhongProgramLocations& locations)
 {
+    if (!PlatformTakesProgramCalls(program)) {
+        locations.projectionMatrixLoc = -1;
+        locations.modelviewMatrixLoc = -1;
+        locations.applyTextureLoc = -1;
+        locations.phGlobalIndex = GL_INVALID_INDEX;
+        locations.phLightArrayIndex = GL_INVALID_INDEX;
+        return;
+    }
     locations.projectionMatrixLoc = glGetUniformLocation(program, "projectionMatrix");
     locations.modelviewMatrixLoc = glGetUniformLocation(program, "modelviewMatrix");
     locations.applyTextureLoc = glGetUniformLocation(program, "applyTexture");
@@ -79,6 +88,9 @@ void FindLocationsAndBindBlocks(unsigned int program, PhongProgramLocations& loc
 // A failed query leaves `size` as it was (0 at start).
 void QueryBlockSize(unsigned int program, unsigned int blockIndex, int& size)
 {
+    if (!PlatformTakesProgramCalls(program)) {
+        return;
+    }
     glGetActiveUniformBlockiv(program, blockIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
 }
 
@@ -86,6 +98,9 @@ void QueryBlockSize(unsigned int program, unsigned int blockIndex, int& size)
 // it and the offset query fails as a whole, leaving `offsets` unchanged.
 void QueryMemberOffsets(unsigned int program, int count, const char* const* names, int* offsets)
 {
+    if (!PlatformTakesProgramCalls(program)) {
+        return;
+    }
     GLuint indices[phNumLightMembers];
     for (GLuint& index : indices) {
         index = GL_INVALID_INDEX;
@@ -113,6 +128,9 @@ void CheckLightLayout()
 
 void SetNoTexture(unsigned int program, int applyTextureLoc)
 {
+    if (!PlatformTakesProgramCalls(program)) {
+        return;
+    }
     glUseProgram(program);
     glUniform1i(applyTextureLoc, 0);
 }

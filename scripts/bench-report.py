@@ -237,6 +237,55 @@ def generic_table(title, report, lines):
     lines.append("")
 
 
+def editor_rebuild_section(report, add):
+    add("## Shader editor in the web page")
+    add("")
+    if not report:
+        add("Not measured.")
+        add("")
+        return
+    frame, call = report["to_first_frame"], report["rebuild_call"]
+    add(f"`web/bench/editor-rebuild.mjs`: {report['runs']} edits of the Phong fragment shader "
+        f"in the page's editor (one blank typed or removed), filled Phong drawing, in headless "
+        f"Chromium on SwiftShader. Timed in the page from the end of the "
+        f"{report['pause_ms']} ms typing pause, when the editor hands its text to the demo; "
+        f"the pause itself is not included.")
+    add("")
+    add("| From the end of the pause to | Median ms | 95th percentile ms | Fastest ms | Slowest ms |")
+    add("|---|---|---|---|---|")
+    for title, s in (("the rebuild's return (keep, load, two compiles and links, layout)", call),
+                     ("the first frame drawn with the new programs", frame)):
+        add(f"| {title} | {fmt(s['median_ms'], 1)} | {fmt(s['p95_ms'], 1)} | "
+            f"{fmt(s['min_ms'], 1)} | {fmt(s['max_ms'], 1)} |")
+    add("")
+
+
+def web_frame_section(results_dir, desktop_phong80, add):
+    """The web build's frame time, beside the desktop's for the same state."""
+    web = load_json(os.path.join(results_dir, "web-frame.json"))
+    if not web:
+        return
+    add("## Web build")
+    add("")
+    runs = ", ".join(fmt(ms) for ms in web["ms_per_frame"])
+    add(f"Resolution 80, filled Phong, in {web['browser']} ({web['renderer']}), "
+        f"{web['size']}: frames counted by the browser driver over {fmt(web['seconds_per_run'], 0)} s "
+        f"of the page's clock in each of {web['runs']} runs, each run a fresh page brought to that "
+        f"state with the demo's keys (`web/tools/frame-time.mjs`).")
+    add("")
+    add("| Build | ms a frame (median) | Frames/s | Runs, ms a frame |")
+    add("|---|---|---|---|")
+    median = web["median_ms_per_frame"]
+    add(f"| web (WebGL 2) | {fmt(median)} | {fmt(1000.0 / median, 1)} | {runs} |")
+    if desktop_phong80:
+        wall = to_ms(desktop_phong80, "real_time")
+        add(f"| desktop (the Frames table) | {fmt(wall)} | {fmt(1000.0 / wall, 1)} | – |")
+    add("")
+    add("The browser draws a frame per display refresh at most (60 a second), so below "
+        "16.7 ms the web figure shows the refresh, not the cost of a frame.")
+    add("")
+
+
 LIVE_EDIT_TARGET_MS = 250.0
 LIVE_EDIT_KINDS = [
     (2, "the shipped file saved unchanged (Gouraud drawing)"),
@@ -761,6 +810,8 @@ def main():
     add("")
 
     live_edit_lines(args.results, lines)
+    web_frame_section(args.results, phong80, add)
+    editor_rebuild_section(load_json(os.path.join(args.results, "editor-rebuild.json")), add)
 
 
     allocator_section(args.results, lines)

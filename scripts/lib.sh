@@ -161,3 +161,59 @@ glintara_use_display() {
         start_private_xvfb
     fi
 }
+
+# The web build: Debian's emscripten, and Debian's chromium for its tests.
+# Without --no-install-recommends apt pulls in over a hundred packages more.
+GLINTARA_WEB_PACKAGES=(emscripten chromium)
+
+# glintara_install_web_tools: emscripten and chromium, and Node with npm
+# only where no node and npm are on PATH.
+glintara_install_web_tools() {
+    command -v apt-get >/dev/null 2>&1 ||
+        glintara_die "the web build installs Debian's emscripten and chromium: apt-get is needed"
+    local missing
+    missing=$(glintara_missing_debian_packages "${GLINTARA_WEB_PACKAGES[@]}")
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        missing="$missing nodejs npm"
+    fi
+    missing=$(echo $missing)
+    if [ -n "$missing" ]; then
+        echo "glintara: installing missing packages:" $missing
+        glintara_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+            glintara_die "apt-get update failed"
+        # shellcheck disable=SC2086
+        glintara_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+            --no-install-recommends $missing || glintara_die "apt-get install failed for:" $missing
+    fi
+}
+
+# emcc at -O1 and above loads Debian's acorn, which a Node from elsewhere
+# does not find by itself.
+glintara_web_env() {
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+}
+
+# glintara_build_web DIR: configures (once) and builds the web target in
+# DIR; the page to serve is then DIR/app.
+glintara_build_web() {
+    local dir="$1"
+    glintara_web_env
+    # The page's shader editor is bundled by the esbuild of web/'s packages.
+    glintara_web_node_modules
+    emcmake cmake -S "$GLINTARA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null ||
+        glintara_die "configuring the web build in $dir failed"
+    cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" ||
+        glintara_die "building the web build in $dir failed"
+}
+
+# glintara_web_node_modules: the browser driver from the committed
+# package-lock.json (no browser download: Debian's chromium is used).
+glintara_web_node_modules() {
+    glintara_web_env
+    local web="$GLINTARA_ROOT/web"
+    if [ ! -d "$web/node_modules/playwright-core" ] || [ ! -x "$web/node_modules/.bin/esbuild" ] ||
+        [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+        (cd "$web" && npm ci --no-audit --no-fund) || glintara_die "npm ci in web/ failed"
+    fi
+}

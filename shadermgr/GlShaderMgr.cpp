@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GlslPlatform.h"
 #include "ShaderBuild.h"
 #include "ShaderMgrConsole.h"
 #include "ShaderReload.h"
@@ -82,9 +83,12 @@ unsigned int CompileFromPieces(int kind, const std::vector<const ShdrInfo*>& pie
 {
     std::vector<const GLchar*> texts;
     std::vector<GLint> lengths;
-    for (const ShdrInfo* piece : pieces) {
-        texts.push_back(piece->sourceText.data());
-        lengths.push_back(static_cast<GLint>(piece->sourceText.size()));
+    std::vector<std::string> rewritten(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); i++) {
+        const std::string& text = BlockTextForPlatform(
+            pieces[i]->sourceText, pieces[i]->typeIndex != codeBlockTypeIndex, rewritten[i]);
+        texts.push_back(text.data());
+        lengths.push_back(static_cast<GLint>(text.size()));
     }
     GLuint shader = glCreateShader(shaderKinds[kind]);
     NoteCreatedShader(shader);

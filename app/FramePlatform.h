@@ -1,0 +1,15 @@
+// Where the demo's frame loop and framebuffer differ between the desktop
+// and the web page. Desktop: a loop that waits for events between frames
+// and returns once the window is asked to close. Web: the browser calls one
+// frame per display refresh (emscripten_set_main_loop) with the same frame
+// steps; Escape stops the frames, and the page's canvas box sets the
+// framebuffer's size.
+#pragma once
+
+struct GLFWwindow;
+
+// The framebuffer size of the new window, in pixels.
+void StartFramebufferSize(GLFWwindow* window, int& width, int& height);
+
+// Desktop: returns when the window's close flag is set. Web: never returns.
+void RunFrameLoop(GLFWwindow* window);

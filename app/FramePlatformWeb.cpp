@@ -1,0 +1,105 @@
+// The web page: the browser runs one frame per display refresh and delivers
+// keys between frames, where the desktop waits for events. Escape cannot
+// close a page: it stops the frames and says so on the console.
+//
+// The page sizes the framebuffer: the canvas fills its box, and its drawing
+// buffer has the box's size times the screen's pixel density. The entry
+// points below are called from the page's script.
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "AppState.h"
+#include "FramePlatform.h"
+#include "Scene.h"
+#include "ViewProjection.h"
+
+// clang-format off
+EM_JS(void, SizeCanvasToItsCssSize, (int* width, int* height), {
+    var canvas = Module['canvas'];
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(box.width * ratio));
+    canvas.height = Math.max(1, Math.round(box.height * ratio));
+    HEAP32[width >> 2] = canvas.width;
+    HEAP32[height >> 2] = canvas.height;
+});
+
+EM_JS(void, SetCanvasPixels, (int width, int height), {
+    Module['canvas'].width = width;
+    Module['canvas'].height = height;
+});
+
+EM_JS(void, TellPageFramesRun, (), {
+    if (Module['onDemoRunning']) Module['onDemoRunning']();
+});
+// clang-format on
+
+namespace {
+
+GLFWwindow* demoWindow = nullptr;
+bool phasePinned = false;
+double pinnedPhase = 0.0;
+int framesDrawn = 0;
+
+void RunOneFrame()
+{
+    if (glfwWindowShouldClose(demoWindow)) {
+        emscripten_cancel_main_loop();
+        printf("The demo has stopped (Escape). Reload the page to start again.\n");
+        fflush(stdout);
+        return;
+    }
+    if (phasePinned) {
+        orbitPhase = pinnedPhase;
+    }
+    DrawSceneFrame();
+    glfwSwapBuffers(demoWindow);
+    framesDrawn++;
+}
+
+}  // namespace
+
+void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
+{
+    SizeCanvasToItsCssSize(&width, &height);
+}
+
+void RunFrameLoop(GLFWwindow* window)
+{
+    demoWindow = window;
+    TellPageFramesRun();
+    // 0 frames a second: one frame per display refresh. Does not return.
+    emscripten_set_main_loop(RunOneFrame, 0, 1);
+}
+
+extern "C" {
+
+// The canvas box changed size: new drawing-buffer size in pixels, then the
+// demo's own resize handler, as a window resize on the desktop.
+EMSCRIPTEN_KEEPALIVE void glintara_resize_canvas(int width, int height)
+{
+    if (demoWindow == nullptr || width < 1 || height < 1) {
+        return;
+    }
+    SetCanvasPixels(width, height);
+    OnFramebufferResize(demoWindow, width, height);
+}
+
+// For the browser tests only (the page has no control for it): every frame
+// from now on starts from this animation phase, as tools/glintara_shot's
+// one frame does, so pictures can be compared. A negative phase lets the
+// animation run again.
+EMSCRIPTEN_KEEPALIVE void glintara_pin_animation_phase(double phase)
+{
+    phasePinned = phase >= 0.0;
+    pinnedPhase = phase;
+}
+
+// Frames drawn so far; tests wait on it instead of on the clock.
+EMSCRIPTEN_KEEPALIVE int glintara_frames_drawn()
+{
+    return framesDrawn;
+}
+}

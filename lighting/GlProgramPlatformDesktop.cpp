@@ -1,0 +1,7 @@
+// Desktop GL: every program name goes to GL, program 0 included.
+#include "GlProgramPlatform.h"
+
+bool PlatformTakesProgramCalls(unsigned int /*program*/)
+{
+    return true;
+}

@@ -1,0 +1,7 @@
+// WebGL: no call on program 0.
+#include "GlProgramPlatform.h"
+
+bool PlatformTakesProgramCalls(unsigned int program)
+{
+    return program != 0;
+}

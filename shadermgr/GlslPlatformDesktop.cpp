@@ -1,0 +1,8 @@
+// Desktop OpenGL compiles every block as written.
+#include "GlslPlatform.h"
+
+const std::string& BlockTextForPlatform(const std::string& blockText, bool /*typedBlock*/,
+                                        std::string& /*storage*/)
+{
+    return blockText;
+}

@@ -1,0 +1,76 @@
+// Rebuild time of the page's shader editor: from the end of a typing pause
+// (when the editor hands its text to the demo) to the first frame the demo
+// draws with the new programs, and the rebuild call alone, over repeated
+// edits in headless Chromium. Writes one JSON object on stdout.
+//
+//   node web/bench/editor-rebuild.mjs SITE_DIR [RUNS]
+//
+// Each edit types or removes one blank at the end of a line of the Phong
+// fragment shader, filled Phong drawing: both programs are rebuilt in full.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import {launchBrowser} from '../support/browser.mjs';
+import {openDemo, waitForNewFrames} from '../support/demo-page.mjs';
+import {startServer} from '../support/server.mjs';
+
+const [siteDir, runsText = '20'] = process.argv.slice(2);
+if (!siteDir) {
+    console.error('usage: node web/bench/editor-rebuild.mjs SITE_DIR [RUNS]');
+    process.exit(2);
+}
+const runs = Number(runsText);
+const lines = fs.readFileSync(path.join(siteDir, 'Vantrel.glsl'), 'utf8').split('\n');
+const begin = lines.findIndex((line) => line.endsWith(' fragmentShader_PhongPhong'));
+const editLine = lines.findIndex((line, i) => i > begin && line.includes('fragColor =')) + 1;
+
+function percentile(sorted, p) {
+    return sorted[Math.min(sorted.length - 1, Math.ceil(p * sorted.length) - 1)];
+}
+
+function summary(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return {median_ms: percentile(sorted, 0.5), p95_ms: percentile(sorted, 0.95),
+            min_ms: sorted[0], max_ms: sorted[sorted.length - 1]};
+}
+
+const server = await startServer(siteDir);
+const browser = await launchBrowser();
+try {
+    const demo = await openDemo(browser.context, server.url);
+    const {page} = demo;
+    await page.keyboard.press('w');
+    await page.keyboard.press('p');
+    await waitForNewFrames(demo);
+    await page.click('.cm-content');
+    await page.keyboard.press('Control+Home');
+    for (let i = 1; i < editLine; i++) {
+        await page.keyboard.press('ArrowDown');
+    }
+    await page.keyboard.press('End');
+    // One edit more than measured: the first rebuild also warms up.
+    for (let run = 0; run <= runs; run++) {
+        await page.keyboard.press(run % 2 === 0 ? 'Space' : 'Backspace');
+        await page.waitForFunction(
+            (count) => glintaraEditor.rebuilds.length >= count &&
+                glintaraEditor.rebuilds[count - 1].firstFrame !== null,
+            run + 1, {timeout: 60000});
+    }
+    const records = (await page.evaluate(() => glintaraEditor.rebuilds)).slice(1);
+    const toFrame = records.map((r) => r.firstFrame - r.pauseEnd);
+    const rebuild = records.map((r) => r.rebuilt - r.pauseEnd);
+    const status = await page.textContent('#editor-status');
+    if (!/Gouraud and Phong programs rebuilt/.test(status)) {
+        throw new Error(`the rebuilds did not build both programs: ${status}`);
+    }
+    console.log(JSON.stringify({
+        runs: records.length,
+        pause_ms: 300,
+        to_first_frame: summary(toFrame),
+        rebuild_call: summary(rebuild),
+        browser: await page.evaluate(() => navigator.userAgent),
+    }, null, 2));
+} finally {
+    await browser.close();
+    await server.close();
+}

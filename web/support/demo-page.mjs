@@ -1,0 +1,105 @@
+// The demo's page as the browser tests meet it: opened in a browser context
+// (whose pixel density the context sets), with or without the polygon-mode extension, read through its
+// console panel and its canvas, driven through the keyboard.
+import {PNG} from 'pngjs';
+
+export const canvasWidth = 800;
+export const canvasHeight = 600;
+// tools/glintara_shot's animation phase.
+export const picturePhase = 0.3;
+
+// Generous: SwiftShader on a loaded two-core machine is slow.
+const startDeadlineMs = 90000;
+const frameDeadlineMs = 60000;
+
+// options.withoutPolygonMode: the browser acts as one without the
+//   WEBGL_polygon_mode extension (the test-only switch of the fallback).
+// options.pinPhase: the animation phase every frame starts from (null: the
+//   animation runs freely).
+export async function openDemo(context, url, options = {}) {
+    const {withoutPolygonMode = false, pinPhase = picturePhase,
+           waitForFrames = true} = options;
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error' && !/Failed to load resource/.test(message.text())) {
+            problems.push(`console error: ${message.text()}`);
+        }
+    });
+    if (withoutPolygonMode) {
+        await page.addInitScript(() => {
+            const original = WebGL2RenderingContext.prototype.getExtension;
+            WebGL2RenderingContext.prototype.getExtension = function (name) {
+                return name === 'WEBGL_polygon_mode' ? null : original.call(this, name);
+            };
+        });
+    }
+    await page.goto(url);
+    const demo = {page, problems};
+    if (waitForFrames) {
+        await page.waitForFunction(() => typeof Module !== 'undefined' &&
+                                         typeof Module._glintara_frames_drawn === 'function' &&
+                                         Module._glintara_frames_drawn() > 0,
+                                   null, {timeout: startDeadlineMs});
+        if (pinPhase !== null) {
+            await page.evaluate((phase) => Module._glintara_pin_animation_phase(phase), pinPhase);
+        }
+        await waitForNewFrames(demo);
+    }
+    return demo;
+}
+
+export async function framesDrawn(demo) {
+    return demo.page.evaluate(() => Module._glintara_frames_drawn());
+}
+
+// Waits until `count` frames more than now have been drawn.
+export async function waitForNewFrames(demo, count = 2) {
+    const start = await framesDrawn(demo);
+    await demo.page.waitForFunction((target) => Module._glintara_frames_drawn() >= target,
+                                    start + count, {timeout: frameDeadlineMs, polling: 'raf'});
+}
+
+export async function consoleText(demo) {
+    return demo.page.evaluate(() => document.getElementById('console').textContent);
+}
+
+// Waits until the panel holds `text` (a string or a RegExp).
+export async function waitForConsole(demo, text, timeout = startDeadlineMs) {
+    await demo.page.waitForFunction((wanted) => {
+        const shown = document.getElementById('console').textContent;
+        return wanted.regexp ? new RegExp(wanted.regexp).test(shown) : shown.includes(wanted.text);
+    }, text instanceof RegExp ? {regexp: text.source} : {text}, {timeout});
+}
+
+// Keys in Playwright's names ('w', 'Shift+M', 'ArrowRight'); each press
+// goes to the focused page as a user's would. Then a frame is drawn.
+export async function pressKeys(demo, keys) {
+    for (const key of keys) {
+        await demo.page.keyboard.press(key);
+    }
+    await waitForNewFrames(demo);
+}
+
+export async function canvasPicture(demo) {
+    const rect = await demo.page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {x: r.left, y: r.top, width: r.width, height: r.height};
+    });
+    // In the screen's pixels: twice the CSS size at devicePixelRatio 2.
+    const clip = {x: Math.round(rect.x), y: Math.round(rect.y),
+                  width: Math.round(rect.width), height: Math.round(rect.height)};
+    const png = await demo.page.screenshot({clip, scale: 'device'});
+    return PNG.sync.read(png);
+}
+
+// The canvas's drawing-buffer pixels as WebGL holds them, rows top to
+// bottom (read right after a frame, inside the frame callback).
+export async function canvasSize(demo) {
+    return demo.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+}
