@@ -16,6 +16,7 @@
 
 #include "AppState.h"
 #include "FloorAndSurface.h"
+#include "GlTestProgram.h"
 #include "PhongPrograms.h"
 #include "Scene.h"
 #include "SceneTestSetup.h"
@@ -169,15 +170,6 @@ const char* const kFlatFragmentShader =
     "out vec4 fragColour;\n"
     "void main() { fragColour = vec4(colour, 1.0); }\n";
 
-GLuint CompileStage(GLenum kind, const std::string& source)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 GLuint BuildFlatColourProgram()
 {
     const std::string vertexSource =
@@ -187,18 +179,7 @@ GLuint BuildFlatColourProgram()
         ") in vec3 position;\n"
         "layout(location = " +
         std::to_string(phDiffuseColorLocation) + ") in vec3 diffuse;\n" + kFlatVertexShaderTail;
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFlatFragmentShader);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    EXPECT_EQ(linked, GL_TRUE) << "the flat-colour test program did not link";
-    return program;
+    return LinkTestProgram(vertexSource, kFlatFragmentShader);
 }
 
 class AnimatedObjectsPictureTest : public SceneStartTest {

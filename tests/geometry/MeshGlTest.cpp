@@ -17,6 +17,7 @@
 #include "GlContextTest.h"
 #include "GlGeomCylinder.h"
 #include "GlGeomSphere.h"
+#include "GlTestProgram.h"
 #include "MeshTestData.h"
 
 namespace {
@@ -30,28 +31,9 @@ const char* const kFragmentSource =
     "out vec4 color;\n"
     "void main() { color = vec4(1.0); }\n";
 
-GLuint CompileStage(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 GLuint BuildPositionProgram()
 {
-    const GLuint program = glCreateProgram();
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kFragmentSource);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    EXPECT_EQ(linked, GL_TRUE) << "test program did not link";
-    return program;
+    return LinkTestProgram(kVertexSource, kFragmentSource);
 }
 
 GLint IsMapped(GLuint buffer)
