@@ -343,6 +343,7 @@ def live_edit_lines(results, lines):
             f"{nowatch['cpu_per_wall_second']:.3f} s per second. The watch's own share is "
             f"the cost of its looks above; a larger difference either way is the spread of "
             f"the idle measurement itself.")
+        add("")
 
 
 def write_plots(frame_report, frames, images_dir):
