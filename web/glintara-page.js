@@ -11,6 +11,8 @@
 //                               one string argument, returns its int result
 //   whenRunning                 a promise kept once the demo's main has
 //                               started its frame loop
+//   running                     true from then on (the demo's exported
+//                               functions may be called only then)
 'use strict';
 
 var Module = (function () {
@@ -111,7 +113,7 @@ var Module = (function () {
         return Module.ccall(name, 'number', ['string'], [text]);
     }
 
-    window.glintaraPage = {appendConsole, callDemo, whenRunning};
+    window.glintaraPage = {appendConsole, callDemo, whenRunning, running: false};
 
     return {
         canvas,
@@ -120,6 +122,7 @@ var Module = (function () {
         preRun: [fetchShaderFile],
         // Called by the demo's web main loop once its first frame is due.
         onDemoRunning: () => {
+            window.glintaraPage.running = true;
             watchCanvasBox();
             markRunning();
         },
