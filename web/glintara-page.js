@@ -55,7 +55,19 @@ var Module = (function () {
             omitted++;
             omittedNote.textContent = `[${omitted} more lines not shown]\n`;
         }
-        panel.scrollTop = panel.scrollHeight;
+        scrollPanelSoon();
+    }
+
+    // Once a display refresh, not once a line: each scroll lays the panel
+    // out anew, which a flood of lines would pay for every line.
+    let scrollPending = false;
+    function scrollPanelSoon() {
+        if (scrollPending) return;
+        scrollPending = true;
+        requestAnimationFrame(() => {
+            scrollPending = false;
+            panel.scrollTop = panel.scrollHeight;
+        });
     }
 
     function isTextEntry(target) {
