@@ -11,6 +11,8 @@
 //                               one string argument, returns its int result
 //   whenRunning                 a promise kept once the demo's main has
 //                               started its frame loop
+//   running                     true from then on (the demo's exported
+//                               functions may be called only then)
 'use strict';
 
 var Module = (function () {
@@ -53,7 +55,19 @@ var Module = (function () {
             omitted++;
             omittedNote.textContent = `[${omitted} more lines not shown]\n`;
         }
-        panel.scrollTop = panel.scrollHeight;
+        scrollPanelSoon();
+    }
+
+    // Once a display refresh, not once a line: each scroll lays the panel
+    // out anew, which a flood of lines would pay for every line.
+    let scrollPending = false;
+    function scrollPanelSoon() {
+        if (scrollPending) return;
+        scrollPending = true;
+        requestAnimationFrame(() => {
+            scrollPending = false;
+            panel.scrollTop = panel.scrollHeight;
+        });
     }
 
     function isTextEntry(target) {
@@ -114,7 +128,7 @@ var Module = (function () {
         return Module.ccall(name, 'number', ['string'], [text]);
     }
 
-    window.glintaraPage = {appendConsole, callDemo, whenRunning};
+    window.glintaraPage = {appendConsole, callDemo, whenRunning, running: false};
 
     return {
         canvas,
@@ -123,6 +137,7 @@ var Module = (function () {
         preRun: [fetchShaderFile],
         // Called by the demo's web main loop once its first frame is due.
         onDemoRunning: () => {
+            window.glintaraPage.running = true;
             watchCanvasBox();
             markRunning();
         },

@@ -38,8 +38,9 @@ export async function openDemo(context, url, options = {}) {
     await page.goto(url);
     const demo = {page, problems};
     if (waitForFrames) {
-        await page.waitForFunction(() => typeof Module !== 'undefined' &&
-                                         typeof Module._glintara_frames_drawn === 'function' &&
+        // The exported functions exist before the runtime is ready, and
+        // throw when called then: wait for the page's word that it runs.
+        await page.waitForFunction(() => window.glintaraPage && window.glintaraPage.running &&
                                          Module._glintara_frames_drawn() > 0,
                                    null, {timeout: startDeadlineMs});
         if (pinPhase !== null) {
