@@ -25,7 +25,8 @@ LIMIT_TARGETS = [
     ("outlines", "Phong", 2.0),
 ]
 # A run counts as loaded when other work kept at least this many cores busy
-# on average over the minute before the frame benchmark started.
+# in the seconds just before or just after the frame benchmark, when no
+# benchmark runs.
 LOADED_AT = 1.0
 
 
@@ -135,18 +136,23 @@ def build_flags(compile_commands):
 
 
 def load_statement(load):
-    """What /proc/loadavg said before and after the frame benchmark."""
+    """How busy other work kept the machine around the frame benchmark."""
     if not load or "before" not in load:
         return None
     before = float(load["before"].split()[0])
     after = float(load["after"].split()[0]) if load.get("after") else None
-    kind = "a loaded run" if before >= LOADED_AT else "an unloaded run"
-    text = (f"1-minute load average {before:.2f} just before the frame benchmark started"
-            + (f" and {after:.2f} when it ended (the benchmark's own threads included)"
-               if after is not None else "")
-            + f": {kind}, by this report's rule (loaded from {LOADED_AT:.0f} core's worth "
-            "of other work on).")
-    return text
+    averages = (f"1-minute load average {before:.2f} just before the frame benchmark started"
+                + (f" and {after:.2f} when it ended" if after is not None else "")
+                + " (both count the benchmarks' own threads)")
+    if "busy_before" not in load:
+        kind = "a loaded run" if before >= LOADED_AT else "an unloaded run"
+        return (f"{averages}: {kind}, by this report's rule (loaded from {LOADED_AT:.0f} "
+                "core's worth of other work on).")
+    busy = [float(load["busy_before"]), float(load.get("busy_after", load["busy_before"]))]
+    kind = "a loaded run" if max(busy) >= LOADED_AT else "an unloaded run"
+    return (f"other work kept {busy[0]:.2f} cores busy in the 3 s before the frame benchmark and "
+            f"{busy[1]:.2f} in the 3 s after it, while no benchmark ran: {kind}, by this report's "
+            f"rule (loaded from {LOADED_AT:.0f} core's worth of other work on); {averages}.")
 
 
 def to_ms(entry, key):
