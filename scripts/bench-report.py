@@ -13,6 +13,7 @@ import json
 import math
 import os
 import re
+import subprocess
 
 FRAME_TARGET_MS = 1000.0 / 60.0
 STARTUP_TARGET_RATIO = 1.5
@@ -28,6 +29,19 @@ LIMIT_TARGETS = [
 # in the seconds just before or just after the frame benchmark, when no
 # benchmark runs.
 LOADED_AT = 1.0
+# Each mesh fill against a memset of the same bytes, in plain memory:
+# (mesh, benchmark report, fill benchmark, memset benchmark).
+FILL_PAIRS = [
+    ("sphere", "mesh_bench", "BM_SphereFillPlain", "BM_SphereMemsetPlain"),
+    ("cylinder", "mesh_bench", "BM_CylinderFillPlain", "BM_CylinderMemsetPlain"),
+    ("floor, n = 80", "scene_bench", "Floor80/Fill/PlainMemory", "Floor80/Memset/PlainMemory"),
+    ("wavy surface, n = 80", "scene_bench", "Surface80/Fill/PlainMemory",
+     "Surface80/Memset/PlainMemory"),
+]
+# The last report written while the fills were still hand-vectorised
+# (Float4 ring tables, vector-extension index runs); the fills section
+# compares with its figures where git can show it.
+FILLS_BEFORE_PLAIN_LOOPS = "4209358"
 
 
 def load_json(path):
@@ -240,6 +254,49 @@ def generic_table(title, report, lines):
                              if k not in skip and isinstance(v, (int, float)))
         lines.append(f"| `{name}` | {fmt(entry['real_time'])} {unit} | "
                      f"{fmt(entry['cpu_time'])} {unit} | {counters} |")
+    lines.append("")
+
+
+def committed_report_times(commit):
+    """Benchmark name -> wall time (in its unit) from docs/PERFORMANCE.md as
+    committed at `commit`, or {} where git cannot show it."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    try:
+        text = subprocess.run(["git", "-C", root, "show", f"{commit}:docs/PERFORMANCE.md"],
+                              capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return {}
+    return {m.group(1): float(m.group(2))
+            for m in re.finditer(r"^\| `([^`]+)` \| ([0-9.]+) \w+ \|", text, re.M)}
+
+
+def fills_section(results, lines):
+    reports = {name: medians(load_json(os.path.join(results, f"{name}.json")) or {})
+               for name in {pair[1] for pair in FILL_PAIRS}}
+    before = committed_report_times(FILLS_BEFORE_PLAIN_LOOPS)
+    rows = []
+    for mesh, report, fill, memset in FILL_PAIRS:
+        entries = reports[report]
+        if fill not in entries or memset not in entries:
+            continue
+        ratio = entries[fill]["real_time"] / entries[memset]["real_time"]
+        earlier = (f"{before[fill] / before[memset]:.1f}x"
+                   if fill in before and memset in before else "–")
+        rows.append(f"| {mesh} | {fmt(entries[fill]['real_time'])} {entries[fill]['time_unit']} | "
+                    f"{fmt(entries[memset]['real_time'])} {entries[memset]['time_unit']} | "
+                    f"{ratio:.1f}x | {earlier} |")
+    if not rows:
+        return
+    lines.append("## Mesh fills against memset")
+    lines.append("")
+    lines.append("Each mesh's fill of its vertex and index data in plain memory, against a memset of "
+                 "the same bytes (mesh_bench, scene_bench below). The last column is the same ratio "
+                 f"in the report committed at {FILLS_BEFORE_PLAIN_LOOPS}, the last one written while "
+                 "the fills were hand-vectorised (a run of its own, on the machine it names).")
+    lines.append("")
+    lines.append("| Mesh | Fill | Memset | Fill / memset | Before the plain loops |")
+    lines.append("|---|---|---|---|---|")
+    lines.extend(rows)
     lines.append("")
 
 
@@ -822,6 +879,8 @@ def main():
 
 
     allocator_section(args.results, lines)
+
+    fills_section(args.results, lines)
 
     others = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]
     other_lines = []
