@@ -1,5 +1,5 @@
 // Start values of the application state.
-#include "AppState.h"
+#include "app/AppState.h"
 
 bool gouraudSelected = true;
 int activeModelviewLoc = 0;

@@ -3,10 +3,10 @@
 // in AppState.cpp.
 #pragma once
 
-#include "GlGeomCylinder.h"
-#include "GlGeomSphere.h"
-#include "LinearR4.h"
-#include "PhongRecords.h"
+#include "geometry/GlGeomCylinder.h"
+#include "geometry/GlGeomSphere.h"
+#include "math/LinearR4.h"
+#include "lighting/PhongRecords.h"
 
 constexpr int kNumLights = 4;
 constexpr int kMinMeshResolution = 3;

@@ -3,22 +3,22 @@
 // The order of start-up is fixed: error handler, GLFW, window, GLEW, the
 // console lines, the callbacks, the fixed GL state, the scene, the first
 // projection. Only a missing window or GLEW ends the demo early.
-#include "Demo.h"
+#include "app/Demo.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 
-#include "AllocatorSetting.h"
-#include "AppState.h"
-#include "FramePlatform.h"
-#include "GlErrors.h"
-#include "GlMeshPlatform.h"
-#include "Keyboard.h"
-#include "Scene.h"
-#include "ShaderFileWatch.h"
-#include "ViewProjection.h"
+#include "app/AllocatorSetting.h"
+#include "app/AppState.h"
+#include "app/FramePlatform.h"
+#include "app/GlErrors.h"
+#include "geometry/GlMeshPlatform.h"
+#include "app/Keyboard.h"
+#include "app/Scene.h"
+#include "app/ShaderFileWatch.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // builds and their strip draws. Each build records the n it was made for,
 // and the draws use that n: what is drawn always matches what the buffers
 // hold.
-#include "FloorAndSurface.h"
+#include "app/FloorAndSurface.h"
 
 #include <GL/glew.h>
 
 #include <cstdint>
 #include <memory>
 
-#include "AppState.h"
-#include "GlMeshPlatform.h"
-#include "PhongPrograms.h"
+#include "app/AppState.h"
+#include "geometry/GlMeshPlatform.h"
+#include "lighting/PhongPrograms.h"
 
 unsigned int sceneVao[2] = {0, 0};
 unsigned int sceneVbo[2] = {0, 0};

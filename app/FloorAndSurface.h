@@ -5,7 +5,7 @@
 // of GL names is the floor, element 1 the wavy surface.
 #pragma once
 
-#include "FloorAndSurfaceFill.h"
+#include "app/FloorAndSurfaceFill.h"
 
 // Which element of the arrays of GL names belongs to which mesh.
 constexpr int kFloorMesh = 0;

@@ -5,9 +5,9 @@
 // cosine are taken once per slice), with sine, cosine and square root
 // taken in double of the float argument and rounded back, so every build
 // gives the same bits.
-#include "FloorAndSurfaceFill.h"
+#include "app/FloorAndSurfaceFill.h"
 
-#include "MeshTrig.h"
+#include "geometry/MeshTrig.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the watch on Vantrel.glsl is checked before each frame.
 #include <GLFW/glfw3.h>
 
-#include "FramePlatform.h"
-#include "Scene.h"
-#include "ShaderFileWatch.h"
+#include "app/FramePlatform.h"
+#include "app/Scene.h"
+#include "app/ShaderFileWatch.h"
 
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {

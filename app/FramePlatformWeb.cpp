@@ -10,10 +10,10 @@
 
 #include <cstdio>
 
-#include "AppState.h"
-#include "FramePlatform.h"
-#include "Scene.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "app/FramePlatform.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
 
 // clang-format off
 EM_JS(void, SizeCanvasToItsCssSize, (int* width, int* height), {

@@ -1,5 +1,5 @@
 // GL error names and the error check run after GL work.
-#include "GlErrors.h"
+#include "app/GlErrors.h"
 
 #include <GL/glew.h>
 

@@ -4,7 +4,7 @@
 //
 // A press and an auto-repeat act alike; a release does nothing. Of the
 // modifier bits only Shift counts.
-#include "Keyboard.h"
+#include "app/Keyboard.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -13,13 +13,13 @@
 #include <cfloat>
 #include <cmath>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "GlErrors.h"
-#include "GlMeshPlatform.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "app/GlErrors.h"
+#include "geometry/GlMeshPlatform.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

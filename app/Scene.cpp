@@ -5,18 +5,18 @@
 // Lights hold eye coordinates, so every change of the view is followed by
 // PlaceLights; the spotlight's direction is taken afresh from its world
 // constant each time, so no error builds up over many view changes.
-#include "Scene.h"
+#include "app/Scene.h"
 
 #include <GL/glew.h>
 
 #include <cmath>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "GlErrors.h"
-#include "GlMeshPlatform.h"
-#include "PhongPrograms.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "app/GlErrors.h"
+#include "geometry/GlMeshPlatform.h"
+#include "lighting/PhongPrograms.h"
+#include "app/ViewProjection.h"
 
 const Vec3d lightWorldPositions[3] = {
     Vec3d(-5.0, 7.0, 0.0),

@@ -2,7 +2,7 @@
 // placing of the objects, the animation and the light markers.
 #pragma once
 
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 // World positions of the point lights 0 to 2, where their markers stand.
 extern const Vec3d lightWorldPositions[3];

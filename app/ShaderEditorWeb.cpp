@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "PhongPrograms.h"
-#include "ShaderReload.h"
+#include "lighting/PhongPrograms.h"
+#include "app/ShaderReload.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // The file is opened without blocking and checked to be a regular file
 // before it is read, so a folder or a pipe put in its place is "cannot be
 // read" and never stalls the frame loop.
-#include "ShaderFileWatch.h"
+#include "app/ShaderFileWatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ShaderReload.h"
+#include "app/ShaderReload.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // object a reload deletes is appended to it with glIsProgram or glIsShader
 // asked right after the deletion: the end-to-end tests read it to check
 // that nothing replaced stays alive. Nothing else changes with it.
-#include "ShaderReload.h"
+#include "app/ShaderReload.h"
 
 #include <GL/glew.h>
 
@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AppState.h"
-#include "LightingRebuild.h"
-#include "PhongPrograms.h"
+#include "app/AppState.h"
+#include "lighting/LightingRebuild.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 

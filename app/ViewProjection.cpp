@@ -3,13 +3,13 @@
 //
 // The projection keeps a 16 by 12 window at the near plane in view: the
 // side that is relatively too long for 4:3 grows, the other stays.
-#include "ViewProjection.h"
+#include "app/ViewProjection.h"
 
 #include <GL/glew.h>
 
-#include "AppState.h"
-#include "GlErrors.h"
-#include "PhongPrograms.h"
+#include "app/AppState.h"
+#include "app/GlErrors.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 

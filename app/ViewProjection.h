@@ -3,7 +3,7 @@
 // every framebuffer shape.
 #pragma once
 
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 struct GLFWwindow;
 

@@ -1,5 +1,5 @@
 // Entry point of the Glintara demo; the demo takes no arguments.
-#include "Demo.h"
+#include "app/Demo.h"
 
 int main()
 {

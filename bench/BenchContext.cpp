@@ -1,6 +1,6 @@
 // One hidden 64x64 window per benchmark program: the mesh builds need a
 // current context but draw nothing on screen.
-#include "BenchContext.h"
+#include "bench/BenchContext.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

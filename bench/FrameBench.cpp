@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "GlErrors.h"
-#include "InterleavedFrames.h"
-#include "LimitPrograms.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneWindow.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "app/GlErrors.h"
+#include "bench/InterleavedFrames.h"
+#include "bench/LimitPrograms.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tools/SceneWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rounds of interleaved frames and their medians. Medians, not means: a
 // frame that another process delays is one sample of many, and a ratio
 // taken within one round compares two frames that saw the same moment.
-#include "InterleavedFrames.h"
+#include "bench/InterleavedFrames.h"
 
 #include <time.h>
 

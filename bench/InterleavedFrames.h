@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "LimitPrograms.h"
+#include "bench/LimitPrograms.h"
 
 // One frame's cost: wall time, CPU time of the thread that issues the GL
 // calls, and CPU time of the whole process (the rasteriser threads too).

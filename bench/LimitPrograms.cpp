@@ -3,17 +3,17 @@
 // and the model-view location from activeModelviewLoc, so putting a limit
 // program there runs the very same draws, order and GL state as the demo's
 // frame; only the shaders differ.
-#include "LimitPrograms.h"
+#include "bench/LimitPrograms.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "AppState.h"
-#include "GlShaderMgr.h"
-#include "PhongPrograms.h"
-#include "ShaderBuild.h"
+#include "app/AppState.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "lighting/PhongPrograms.h"
+#include "shadermgr/ShaderBuild.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "LightingRebuild.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneWindow.h"
-#include "ShaderFileWatch.h"
+#include "app/AppState.h"
+#include "lighting/LightingRebuild.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tools/SceneWindow.h"
+#include "app/ShaderFileWatch.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchContext.h"
-#include "GlGeomCylinder.h"
-#include "GlGeomSphere.h"
+#include "bench/BenchContext.h"
+#include "geometry/GlGeomCylinder.h"
+#include "geometry/GlGeomSphere.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "AppState.h"
-#include "BenchContext.h"
-#include "FloorAndSurface.h"
+#include "app/AppState.h"
+#include "bench/BenchContext.h"
+#include "app/FloorAndSurface.h"
 
 namespace {
 

@@ -20,7 +20,10 @@ if(GLINTARA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every include names its layer ("lighting/PhongPrograms.h"), so the one
+# include folder of every target is the repository's root.
 function(glintara_target_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -3,16 +3,16 @@
 // so it writes every float and index exactly once, front to back. Its loops
 // follow the numbering: the bottom cap, the top cap, then the side, slice
 // after slice; each sine and cosine is taken once per slice.
-#include "GlGeomCylinder.h"
+#include "geometry/GlGeomCylinder.h"
 
 #include <GL/glew.h>
 
 #include <array>
 #include <cassert>
 
-#include "MeshGlBuffers.h"
-#include "MeshTrig.h"
-#include "MeshVertexSlots.h"
+#include "geometry/MeshGlBuffers.h"
+#include "geometry/MeshTrig.h"
+#include "geometry/MeshVertexSlots.h"
 
 namespace {
 

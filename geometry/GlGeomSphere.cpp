@@ -3,16 +3,16 @@
 // it writes every float and index exactly once, front to back. Its loops
 // follow the numbering: the two poles, then slice after slice the inner
 // stacks; each sine and cosine is taken once per slice or per stack.
-#include "GlGeomSphere.h"
+#include "geometry/GlGeomSphere.h"
 
 #include <GL/glew.h>
 
 #include <array>
 #include <cassert>
 
-#include "MeshGlBuffers.h"
-#include "MeshTrig.h"
-#include "MeshVertexSlots.h"
+#include "geometry/MeshGlBuffers.h"
+#include "geometry/MeshTrig.h"
+#include "geometry/MeshVertexSlots.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Desktop OpenGL: the mesh platform places are the plain GL calls.
-#include "GlMeshPlatform.h"
+#include "geometry/GlMeshPlatform.h"
 
 void* MapBufferForFill(GLenum target)
 {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GlMeshPlatform.h"
-#include "OutlineEdges.h"
+#include "geometry/GlMeshPlatform.h"
+#include "geometry/OutlineEdges.h"
 
 // clang-format off
 EM_JS(int, HasPolygonModeExtension, (), {

@@ -1,5 +1,5 @@
 // GL buffer and vertex array handling shared by the sphere and the cylinder.
-#include "MeshGlBuffers.h"
+#include "geometry/MeshGlBuffers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <GL/glew.h>
 
-#include "GlMeshPlatform.h"
+#include "geometry/GlMeshPlatform.h"
 
 // Offsets and stride in floats; -1 marks an absent attribute.
 struct MeshLayout {

@@ -5,7 +5,7 @@
 // its own determinant, so testing in model coordinates gives the winding
 // seen on the screen for every point in front of the eye without
 // transforming a single vertex.
-#include "OutlineEdges.h"
+#include "geometry/OutlineEdges.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Desktop GL: every program name goes to GL, program 0 included.
-#include "GlProgramPlatform.h"
+#include "lighting/GlProgramPlatform.h"
 
 bool PlatformTakesProgramCalls(unsigned int /*program*/)
 {

@@ -1,5 +1,5 @@
 // WebGL: no call on program 0.
-#include "GlProgramPlatform.h"
+#include "lighting/GlProgramPlatform.h"
 
 bool PlatformTakesProgramCalls(unsigned int program)
 {

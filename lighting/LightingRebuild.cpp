@@ -2,15 +2,15 @@
 // from the text of the shader file, the choice of what to take up, the
 // buffer's new storage when the layout changes, and the deletion of what
 // no program uses any more.
-#include "LightingRebuild.h"
+#include "lighting/LightingRebuild.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <set>
 
-#include "PhongProgramSteps.h"
-#include "ShaderReload.h"
+#include "lighting/PhongProgramSteps.h"
+#include "shadermgr/RegistryReload.h"
 
 namespace {
 

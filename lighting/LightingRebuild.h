@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PhongPrograms.h"
+#include "lighting/PhongPrograms.h"
 
 // Sizes and member offsets of the two blocks, as GL reports them.
 struct UniformLayout {

@@ -1,16 +1,16 @@
 // BuildLightingPrograms: both lighting programs from "Vantrel.glsl", their
 // uniform locations and block bindings, and the one uniform buffer whose
 // layout (block sizes, member offsets, light stride) is asked of GL.
-#include "PhongPrograms.h"
+#include "lighting/PhongPrograms.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 
-#include "GlProgramPlatform.h"
-#include "GlShaderMgr.h"
-#include "PhongProgramSteps.h"
-#include "ShaderBuild.h"
+#include "lighting/GlProgramPlatform.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "lighting/PhongProgramSteps.h"
+#include "shadermgr/ShaderBuild.h"
 
 PhongProgramsData PhongPrograms;
 

@@ -3,7 +3,7 @@
 // glBufferSubData; a member is written only when all its bytes lie inside
 // the scratch block, so a failed or inconsistent layout never makes a write
 // go astray. Materials become constant vertex attributes 3 to 8.
-#include "PhongRecords.h"
+#include "lighting/PhongRecords.h"
 
 #include <GL/glew.h>
 

@@ -4,8 +4,8 @@
 // constant generic vertex attributes 3 to 8.
 #pragma once
 
-#include "LinearR4.h"
-#include "PhongPrograms.h"
+#include "math/LinearR4.h"
+#include "lighting/PhongPrograms.h"
 
 struct PhGlobalData {
     Vec3d GlobalAmbientColor{0.0, 0.0, 0.0};

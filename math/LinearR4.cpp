@@ -1,6 +1,6 @@
 // Arithmetic of Vec3d and Mat4d; every operation works in place and
 // allocates nothing.
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 #include <cassert>
 #include <cmath>

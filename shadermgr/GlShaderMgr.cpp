@@ -5,7 +5,7 @@
 // The registry is a vector because records keep the order the loader met
 // them in; the index makes lookup by name constant-time so that a file of
 // tens of thousands of blocks loads in linear time.
-#include "GlShaderMgr.h"
+#include "shadermgr/GlShaderMgr.h"
 
 #include <GL/glew.h>
 
@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GlslPlatform.h"
-#include "ShaderBuild.h"
-#include "ShaderMgrConsole.h"
-#include "ShaderReload.h"
+#include "shadermgr/GlslPlatform.h"
+#include "shadermgr/ShaderBuild.h"
+#include "shadermgr/ShaderMgrConsole.h"
+#include "shadermgr/RegistryReload.h"
 
 namespace GlShaderMgr {
 
@@ -199,7 +199,7 @@ const ShdrInfo* FindShdrInfo(const std::string& name)
     return FindRecord(name);
 }
 
-void ResetRegistryForTesting()
+void ClearRegistry()
 {
     registry.clear();
     registry.shrink_to_fit();
@@ -214,7 +214,7 @@ std::vector<unsigned int> StartFreshRegistry()
             held.push_back(record.shaderObject);
         }
     }
-    ResetRegistryForTesting();
+    ClearRegistry();
     return held;
 }
 

@@ -40,8 +40,8 @@ int NumShdrInfos();
 const ShdrInfo* GetShdrInfo(int index);
 const ShdrInfo* FindShdrInfo(const std::string& name);
 
-// Empties the registry (shader objects are not deleted). Only tests and the
-// fuzzer use this: the system itself never removes a block.
-void ResetRegistryForTesting();
+// Empties the registry (shader objects are not deleted): a reload starts
+// from an empty registry, and tests and the fuzzer start each case so.
+void ClearRegistry();
 
 }  // namespace GlShaderMgr

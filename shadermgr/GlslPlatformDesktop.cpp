@@ -1,5 +1,5 @@
 // Desktop OpenGL compiles every block as written.
-#include "GlslPlatform.h"
+#include "shadermgr/GlslPlatform.h"
 
 const std::string& BlockTextForPlatform(const std::string& blockText, bool /*typedBlock*/,
                                         std::string& /*storage*/)

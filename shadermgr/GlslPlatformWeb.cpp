@@ -2,7 +2,7 @@
 // "#version 330 core" is replaced; nothing else of the text changes. The
 // precisions are the same in every stage, as uniform blocks shared by the
 // vertex and fragment shader require.
-#include "GlslPlatform.h"
+#include "shadermgr/GlslPlatform.h"
 
 namespace {
 

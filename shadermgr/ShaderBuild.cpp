@@ -1,7 +1,7 @@
 // CheckCompiledShader and LinkShaderProgram: the compile check and program
 // link under GlShaderMgr. Their messages are printf lines on standard
 // output; an info log is printed only up to the length GL says it wrote.
-#include "ShaderBuild.h"
+#include "shadermgr/ShaderBuild.h"
 
 #include <GL/glew.h>
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ShaderReload.h"
+#include "shadermgr/RegistryReload.h"
 
 namespace {
 

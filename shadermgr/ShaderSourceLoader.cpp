@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "GlShaderMgr.h"
-#include "ShaderMgrConsole.h"
-#include "ShaderReload.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "shadermgr/ShaderMgrConsole.h"
+#include "shadermgr/RegistryReload.h"
 
 namespace GlShaderMgr {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "Scene.h"
-#include "SceneWindow.h"
+#include "app/AppState.h"
+#include "app/Scene.h"
+#include "tools/SceneWindow.h"
 
 namespace {
 

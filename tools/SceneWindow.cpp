@@ -1,7 +1,7 @@
 // The hidden scene window of the tools and benchmarks. Start-up follows the
 // demo's order (window, GLEW, fixed GL state, scene, first projection) so
 // that what they draw is what the demo draws; only the window is hidden.
-#include "SceneWindow.h"
+#include "tools/SceneWindow.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -14,14 +14,14 @@
 #include <cstring>
 #include <sstream>
 
-#include "AllocatorSetting.h"
-#include "AppState.h"
-#include "Demo.h"
-#include "GlErrors.h"
-#include "Keyboard.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "ViewProjection.h"
+#include "app/AllocatorSetting.h"
+#include "app/AppState.h"
+#include "app/Demo.h"
+#include "app/GlErrors.h"
+#include "app/Keyboard.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

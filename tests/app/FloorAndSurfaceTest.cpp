@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "GlBufferReadback.h"
-#include "GlContextTest.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "tests/support/GlBufferReadback.h"
+#include "tests/support/GlContextTest.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlContextTest.h"
-#include "GlErrors.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlContextTest.h"
+#include "app/GlErrors.h"
 
 namespace {
 

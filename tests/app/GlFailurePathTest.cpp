@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "ConsoleCapture.h"
-#include "Demo.h"
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "TestFiles.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "tests/support/ConsoleCapture.h"
+#include "app/Demo.h"
+#include "tests/support/GlContextTest.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/support/TestFiles.h"
+#include "app/ViewProjection.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string ShaderFileBreaking(const std::string& blockName)
 // shader file as "Vantrel.glsl" in the working directory.
 void SetUpSceneWith(const std::string& shaderFile)
 {
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     PhongPrograms = PhongProgramsData();
     ResetAppStateForTesting();
     DrainGlErrors();

@@ -15,13 +15,13 @@
 #include <sstream>
 #include <string>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "Keyboard.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneTestSetup.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "app/Keyboard.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/app/SceneTestSetup.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

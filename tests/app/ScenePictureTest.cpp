@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "FloorAndSurface.h"
-#include "GlTestProgram.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneTestSetup.h"
+#include "app/AppState.h"
+#include "app/FloorAndSurface.h"
+#include "tests/support/GlTestProgram.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/app/SceneTestSetup.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <functional>
 #include <vector>
 
-#include "AppState.h"
-#include "Demo.h"
-#include "FloorAndSurface.h"
-#include "GlErrors.h"
-#include "GlTestContext.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneTestSetup.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "app/Demo.h"
+#include "app/FloorAndSurface.h"
+#include "app/GlErrors.h"
+#include "tests/support/GlTestContext.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/app/SceneTestSetup.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // One scene per test program, set up the way the demo does it.
-#include "SceneTestSetup.h"
+#include "tests/app/SceneTestSetup.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 
-#include "AppState.h"
-#include "ConsoleCapture.h"
-#include "Demo.h"
-#include "FloorAndSurface.h"
-#include "GlBufferReadback.h"
-#include "GlTestContext.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "TestFiles.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "tests/support/ConsoleCapture.h"
+#include "app/Demo.h"
+#include "app/FloorAndSurface.h"
+#include "tests/support/GlBufferReadback.h"
+#include "tests/support/GlTestContext.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/support/TestFiles.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

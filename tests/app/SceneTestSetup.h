@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "GlContextTest.h"
+#include "tests/support/GlContextTest.h"
 
 struct GLFWwindow;
 

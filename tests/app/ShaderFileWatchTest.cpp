@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ShaderFileWatch.h"
-#include "TestFiles.h"
+#include "app/ShaderFileWatch.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

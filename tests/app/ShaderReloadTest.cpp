@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
-#include "ConsoleCapture.h"
-#include "GlTestContext.h"
-#include "PhongPrograms.h"
-#include "Scene.h"
-#include "SceneTestSetup.h"
-#include "ShaderReload.h"
-#include "ShaderTextEdits.h"
-#include "TestFiles.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlTestContext.h"
+#include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "tests/app/SceneTestSetup.h"
+#include "app/ShaderReload.h"
+#include "tests/support/ShaderTextEdits.h"
+#include "tests/support/TestFiles.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "AppState.h"
-#include "PhongPrograms.h"
-#include "SceneTestSetup.h"
-#include "ViewProjection.h"
+#include "app/AppState.h"
+#include "lighting/PhongPrograms.h"
+#include "tests/app/SceneTestSetup.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

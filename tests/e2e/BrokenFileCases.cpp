@@ -1,5 +1,5 @@
 // How each broken file is made, and what the demo must print and show.
-#include "BrokenFileCases.h"
+#include "tests/e2e/BrokenFileCases.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "GlErrorLines.h"
-#include "ShaderFileLines.h"
+#include "tests/e2e/GlErrorLines.h"
+#include "tests/e2e/ShaderFileLines.h"
 
 extern const char* const kFileName;  // "Vantrel.glsl"
 

@@ -1,5 +1,5 @@
 // Process, window, key and screenshot plumbing for end-to-end tests.
-#include "DemoProcess.h"
+#include "tests/e2e/DemoProcess.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 // The demo's build of its lighting programs, redone in the test's own GL
 // context to learn this driver's texts.
-#include "DriverTextOracle.h"
+#include "tests/e2e/DriverTextOracle.h"
 
 #include <GL/glew.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShaderFileLines.h"
+#include "tests/e2e/ShaderFileLines.h"
 
 // What the demo must print on each stream while building, and which
 // programs must result.

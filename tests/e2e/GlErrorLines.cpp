@@ -1,11 +1,11 @@
 // GL error lines learned from the driver: the same calls that fail in the
 // demo, made in the test's own context.
-#include "GlErrorLines.h"
+#include "tests/e2e/GlErrorLines.h"
 
 #include <GL/glew.h>
 
-#include "DriverTextOracle.h"
-#include "GlTestContext.h"
+#include "tests/e2e/DriverTextOracle.h"
+#include "tests/support/GlTestContext.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ShaderFileLines.h"
+#include "tests/e2e/ShaderFileLines.h"
 
 // Every error pending in the test's context, as the demo would print it;
 // takes them all.

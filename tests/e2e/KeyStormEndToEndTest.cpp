@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "DemoProcess.h"
-#include "GlContextTest.h"
-#include "StartupText.h"
-#include "TestFiles.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/e2e/StartupText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "DemoProcess.h"
-#include "TestFiles.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

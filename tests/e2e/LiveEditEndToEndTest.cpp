@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "DemoProcess.h"
-#include "ShaderTextEdits.h"
-#include "StartupText.h"
-#include "TestFiles.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/support/ShaderTextEdits.h"
+#include "tests/e2e/StartupText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

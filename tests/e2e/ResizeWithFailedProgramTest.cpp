@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "BrokenFileCases.h"
-#include "DemoProcess.h"
-#include "DriverTextOracle.h"
-#include "GlContextTest.h"
-#include "GlErrorLines.h"
-#include "StartupText.h"
-#include "TestFiles.h"
+#include "tests/e2e/BrokenFileCases.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/e2e/DriverTextOracle.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/e2e/GlErrorLines.h"
+#include "tests/e2e/StartupText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

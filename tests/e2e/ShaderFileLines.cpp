@@ -1,9 +1,9 @@
 // Line and block edits of shader files for the end-to-end tests.
-#include "ShaderFileLines.h"
+#include "tests/e2e/ShaderFileLines.h"
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 Lines SplitLines(const std::string& text)
 {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "DemoProcess.h"
-#include "StartupText.h"
-#include "TestFiles.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/e2e/StartupText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The demo's start-up text, with the driver strings read at run time so the
 // tests hold on any driver.
-#include "StartupText.h"
+#include "tests/e2e/StartupText.h"
 
 #include <GL/glew.h>
 
-#include "GlTestContext.h"
+#include "tests/support/GlTestContext.h"
 
 namespace {
 

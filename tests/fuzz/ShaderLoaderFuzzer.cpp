@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "GlShaderMgr.h"
+#include "shadermgr/GlShaderMgr.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ size_t StoredBytes()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     WriteInput(data, size);
     const char* fileName = TheInputFile().name.c_str();
     bool loaded = GlShaderMgr::LoadShaderSource(fileName);
@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         assert(!GlShaderMgr::LoadShaderSource(fileName));
         assert(GlShaderMgr::NumShdrInfos() == count);
     }
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     return 0;
 }

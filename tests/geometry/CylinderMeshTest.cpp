@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "GlGeomCylinder.h"
-#include "MeshTestData.h"
+#include "geometry/GlGeomCylinder.h"
+#include "tests/geometry/MeshTestData.h"
 
 namespace {
 

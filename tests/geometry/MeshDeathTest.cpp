@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "GlGeomCylinder.h"
-#include "GlGeomSphere.h"
+#include "geometry/GlGeomCylinder.h"
+#include "geometry/GlGeomSphere.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "GlBufferReadback.h"
-#include "GlContextTest.h"
-#include "GlGeomCylinder.h"
-#include "GlGeomSphere.h"
-#include "GlTestProgram.h"
-#include "MeshTestData.h"
+#include "tests/support/GlBufferReadback.h"
+#include "tests/support/GlContextTest.h"
+#include "geometry/GlGeomCylinder.h"
+#include "geometry/GlGeomSphere.h"
+#include "tests/support/GlTestProgram.h"
+#include "tests/geometry/MeshTestData.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "GlGeomCylinder.h"
-#include "GlGeomSphere.h"
+#include "geometry/GlGeomCylinder.h"
+#include "geometry/GlGeomSphere.h"
 
 struct Locations {
     int pos;

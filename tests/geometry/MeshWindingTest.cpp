@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MeshTestData.h"
+#include "tests/geometry/MeshTestData.h"
 
 namespace {
 

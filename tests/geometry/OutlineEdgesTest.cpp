@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "OutlineEdges.h"
+#include "geometry/OutlineEdges.h"
 
 namespace {
 

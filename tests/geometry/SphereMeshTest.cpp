@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "GlGeomSphere.h"
-#include "MeshTestData.h"
+#include "geometry/GlGeomSphere.h"
+#include "tests/geometry/MeshTestData.h"
 
 namespace {
 

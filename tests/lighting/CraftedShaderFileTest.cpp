@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "LightingTestSupport.h"
-#include "PhongPrograms.h"
-#include "PhongRecords.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/PhongRecords.h"
 
 namespace {
 

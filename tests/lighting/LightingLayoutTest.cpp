@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "PhongPrograms.h"
-#include "PhongRecords.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/PhongRecords.h"
 
 namespace {
 

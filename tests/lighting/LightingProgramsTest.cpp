@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "GlContextTest.h"
-#include "LightingTestSupport.h"
-#include "PhongPrograms.h"
-#include "PhongRecords.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/PhongRecords.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlShaderMgr.h"
-#include "GlTestContext.h"
-#include "LightingRebuild.h"
-#include "LightingTestSupport.h"
-#include "PhongPrograms.h"
-#include "PhongRecords.h"
-#include "ShaderTextEdits.h"
-#include "TestFiles.h"
+#include "tests/support/ConsoleCapture.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/support/GlTestContext.h"
+#include "lighting/LightingRebuild.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/PhongRecords.h"
+#include "tests/support/ShaderTextEdits.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // C++ reference of the lighting model: same terms, same order, same guards
 // for pow and zero vectors as the shader file.
-#include "LightingReference.h"
+#include "tests/lighting/LightingReference.h"
 
 #include <algorithm>
 #include <cmath>

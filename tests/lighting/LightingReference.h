@@ -2,8 +2,8 @@
 // precision so that rendered pixels can be checked against it.
 #pragma once
 
-#include "LinearR4.h"
-#include "PhongRecords.h"
+#include "math/LinearR4.h"
+#include "lighting/PhongRecords.h"
 
 struct ReferenceColor {
     Vec3d color;  // unclamped

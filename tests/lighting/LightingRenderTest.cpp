@@ -25,12 +25,12 @@
 #include <tuple>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "LightingReference.h"
-#include "LightingTestSupport.h"
-#include "PhongPrograms.h"
-#include "PhongRecords.h"
-#include "TestFiles.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/lighting/LightingReference.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/PhongRecords.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Build and read-back helpers shared by the GL tests of the lighting code.
-#include "LightingTestSupport.h"
+#include "tests/lighting/LightingTestSupport.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include "GlShaderMgr.h"
-#include "PhongPrograms.h"
-#include "TestFiles.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "lighting/PhongPrograms.h"
+#include "tests/support/TestFiles.h"
 
 BuildOutput BuildLightingFromText(const std::string& fileText)
 {
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     PhongPrograms = PhongProgramsData();
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", fileText);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlBufferReadback.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlBufferReadback.h"
 
 // What the build printed on each stream.
 using BuildOutput = ConsoleOutput;

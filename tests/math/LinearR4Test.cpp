@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 namespace {
 

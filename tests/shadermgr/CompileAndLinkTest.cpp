@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "ShaderBuild.h"
-#include "TestFiles.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlContextTest.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "shadermgr/ShaderBuild.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -123,13 +123,13 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlContextTest::SetUp());
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
         const std::string path = scratch.WriteFile("blocks.glsl", shaderFile);
         ASSERT_TRUE(GlShaderMgr::LoadShaderSource(path.c_str()));
     }
     void TearDown() override
     {
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         GlContextTest::TearDown();
     }

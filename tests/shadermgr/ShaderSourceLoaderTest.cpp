@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlShaderMgr.h"
-#include "TestFiles.h"
+#include "tests/support/ConsoleCapture.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void ExpectRecords(const std::vector<Record>& expected)
 // name from a scratch folder, so the messages name "case.glsl".
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { GlShaderMgr::ResetRegistryForTesting(); }
-    void TearDown() override { GlShaderMgr::ResetRegistryForTesting(); }
+    void SetUp() override { GlShaderMgr::ClearRegistry(); }
+    void TearDown() override { GlShaderMgr::ClearRegistry(); }
 
     // Loads `bytes` as the file `name`; stderr goes to `err`. Standard
     // output must stay empty: the loader writes on standard error only.
@@ -196,7 +196,7 @@ TEST_F(LoaderTest, TableOfFiles)
 {
     for (const LoaderCase& c : loaderCases) {
         SCOPED_TRACE(c.what);
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
         std::string err;
         EXPECT_EQ(Load(c.file, &err), c.result);
         EXPECT_EQ(err, c.err);
@@ -255,7 +255,7 @@ TEST_F(LoaderTest, CrlfFileGivesTheSameRegistryAsLfFile)
     std::string err;
     ASSERT_TRUE(Load(lf, &err));
     std::vector<Record> fromLf = RegistryContents();
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     ASSERT_TRUE(Load(crlf, &err));
     ASSERT_EQ(fromLf.size(), 2u);
     ExpectRecords(fromLf);
@@ -290,7 +290,7 @@ TEST_F(LoaderTest, TensOfThousandsOfBlocksAreAllFoundByName)
         ASSERT_EQ(info->sourceText, "line " + std::to_string(i) + "\n");
     }
     // A duplicate at the very end is still caught, at its own line.
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     EXPECT_FALSE(Load(file + "#beginglsl codeblock block0\n", &err));
     EXPECT_EQ(err, "GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `block0'.\n" +
                        At(3 * numBlocks + 1));
@@ -313,7 +313,7 @@ TEST_F(LoaderTest, BinaryDataStaysWithinTheFileSize)
                 file += static_cast<char>(random() & 0xFF);
             }
         }
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
         std::string err;
         Load(file, &err);
         size_t stored = 0;

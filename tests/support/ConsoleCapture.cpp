@@ -1,6 +1,6 @@
 // Both streams through GoogleTest's capture, which redirects the file
 // descriptors, so C stdio and iostreams are caught alike.
-#include "ConsoleCapture.h"
+#include "tests/support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Buffer read-back through GL_COPY_READ_BUFFER, whose previous binding is
 // put back afterwards.
-#include "GlBufferReadback.h"
+#include "tests/support/GlBufferReadback.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

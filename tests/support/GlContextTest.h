@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GlTestContext.h"
+#include "tests/support/GlTestContext.h"
 
 class GlContextTest : public ::testing::Test {
 protected:

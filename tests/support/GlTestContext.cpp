@@ -1,5 +1,5 @@
 // Hidden 800x600 window with the default context, as the demo creates it.
-#include "GlTestContext.h"
+#include "tests/support/GlTestContext.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

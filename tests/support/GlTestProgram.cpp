@@ -1,5 +1,5 @@
 // Test programs linked straight through GL; see GlTestProgram.h.
-#include "GlTestProgram.h"
+#include "tests/support/GlTestProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Edits of the shipped shader file's text; see ShaderTextEdits.h.
-#include "ShaderTextEdits.h"
+#include "tests/support/ShaderTextEdits.h"
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 std::string ShippedShaderText()
 {

@@ -1,5 +1,5 @@
 // Scratch folders and source-tree paths for tests.
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>

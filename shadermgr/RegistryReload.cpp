@@ -1,5 +1,5 @@
 // The record of GL objects made during a reload, and their deletion.
-#include "ShaderReload.h"
+#include "shadermgr/RegistryReload.h"
 
 #include <GL/glew.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "GlShaderMgr.h"
-#include "GlTestContext.h"
-#include "ShaderBuild.h"
-#include "ShaderReload.h"
-#include "TestFiles.h"
+#include "tests/support/ConsoleCapture.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/support/GlTestContext.h"
+#include "shadermgr/ShaderBuild.h"
+#include "shadermgr/RegistryReload.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Loaded {
 template <typename Load>
 Loaded LoadWith(Load load)
 {
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
     Loaded loaded;
     loaded.err = ConsoleOutputOf([&] { loaded.result = load(); }).err;
     for (int i = 0; i < GlShaderMgr::NumShdrInfos(); i++) {
@@ -69,7 +69,7 @@ TEST(ShaderTextLoadTest, TextInMemoryLoadsAsTheSameFileWould)
         EXPECT_EQ(fromText.err, fromFile.err);
         EXPECT_EQ(fromText.records, fromFile.records);
     }
-    GlShaderMgr::ResetRegistryForTesting();
+    GlShaderMgr::ClearRegistry();
 }
 
 class ShaderReloadGlTest : public testing::Test {
@@ -78,11 +78,11 @@ protected:
     {
         ASSERT_NE(EnsureGlTestContext(), nullptr);
         DrainGlErrors();
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
     }
     void TearDown() override
     {
-        GlShaderMgr::ResetRegistryForTesting();
+        GlShaderMgr::ClearRegistry();
         DrainGlErrors();
     }
 
