@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ConsoleCapture.h"
-#include "shadermgr/GlShaderMgr.h"
-#include "tests/support/GlTestContext.h"
 #include "lighting/LightingRebuild.h"
-#include "tests/lighting/LightingTestSupport.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
 
@@ -321,23 +321,25 @@ TEST_F(LightingRebuildTest, LayoutChangeGivesNewStorageUnderTheSameName)
     EXPECT_TRUE(run.result.layoutChanged);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(PhongPrograms.uniformBuffer, before.uniformBuffer);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, before.globalBlockSize + 16);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, before.layout.globalBlockSize + 16);
     for (int m = 0; m < phNumGlobalMembers; m++) {
-        EXPECT_EQ(PhongPrograms.globalOffsets[m], before.globalOffsets[m] + 16) << "member " << m;
+        EXPECT_EQ(PhongPrograms.layout.globalOffsets[m], before.layout.globalOffsets[m] + 16)
+            << "member " << m;
     }
-    EXPECT_EQ(PhongPrograms.lightStride, before.lightStride);
+    EXPECT_EQ(PhongPrograms.layout.lightStride, before.layout.lightStride);
     GLint alignment = 1;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    EXPECT_EQ(PhongPrograms.lightArrayOffset,
-              LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment));
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightArrayOffset,
+              LightArrayOffsetFor(PhongPrograms.layout.globalBlockSize, alignment));
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
 
     const struct {
         GLuint point;
         GLint64 start;
         GLint64 size;
-    } ranges[] = {{0, 0, PhongPrograms.globalBlockSize},
-                  {1, PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize}};
+    } ranges[] = {{0, 0, PhongPrograms.layout.globalBlockSize},
+                  {1, PhongPrograms.layout.lightArrayOffset, PhongPrograms.layout.lightArraySize}};
     for (const auto& r : ranges) {
         GLint bound = 0;
         GLint64 start = -1;
@@ -354,7 +356,7 @@ TEST_F(LightingRebuildTest, LayoutChangeGivesNewStorageUnderTheSameName)
     PhGlobalData global;
     global.NumLights = 3;
     global.Upload();
-    EXPECT_EQ(WordAt(ReadUniformBuffer(), PhongPrograms.globalOffsets[1]), 3u);
+    EXPECT_EQ(WordAt(ReadUniformBuffer(), PhongPrograms.layout.globalOffsets[1]), 3u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -369,7 +371,7 @@ TEST_F(LightingRebuildTest, PhongProgramWithAnotherLayoutIsRefused)
     EXPECT_EQ(CountOccurrences(run.err, kLayoutMessage), 1) << run.err;
     EXPECT_EQ(PhongPrograms.phongProgram, oldPhong);
     EXPECT_TRUE(glIsProgram(oldPhong));
-    EXPECT_EQ(PhongPrograms.globalBlockSize, before.globalBlockSize);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, before.layout.globalBlockSize);
     // The refused program is among the deleted ones.
     EXPECT_EQ(run.result.deletedPrograms.size(), 2u) << "old Gouraud and refused Phong";
     ExpectAllDeleted(run.result);
@@ -417,20 +419,20 @@ TEST_F(LightingRebuildTest, WithoutGouraudProgramTheLayoutFollowsPhong)
     ASSERT_EQ(PhongPrograms.gouraudProgram, 0u);
     ASSERT_NE(PhongPrograms.phongProgram, 0u);
     DrainGlErrors();
-    const int startSize = PhongPrograms.globalBlockSize;
+    const int startSize = PhongPrograms.layout.globalBlockSize;
     ASSERT_GT(startSize, 0);
 
     const RebuildRun run = Rebuild(WithPaddedGlobalBlock(brokenGouraud));
     EXPECT_FALSE(run.result.gouraudRebuilt);
     EXPECT_TRUE(run.result.phongRebuilt);
     EXPECT_TRUE(run.result.layoutChanged);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, startSize + 16);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, startSize + 16);
 
     // Fixing the Gouraud program takes it up, and its layout with it.
     const RebuildRun fixed = Rebuild(ShippedShaderText());
     EXPECT_TRUE(fixed.result.gouraudRebuilt && fixed.result.phongRebuilt);
     EXPECT_TRUE(fixed.result.layoutChanged);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, startSize);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, startSize);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -476,8 +478,10 @@ TEST_F(LightingRebuildTest, StormOfRebuildsLeavesOnlyTheProgramsInUse)
     for (unsigned int shader : seenShaders) {
         EXPECT_EQ(glIsShader(shader) != GL_FALSE, inUseShaders.count(shader) == 1) << shader;
     }
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightStride * phMaxNumLights,
+              PhongPrograms.layout.lightArraySize);
 }
 
 }  // namespace
