@@ -66,6 +66,11 @@ void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
     SizeCanvasToItsCssSize(&width, &height);
 }
 
+std::string ShaderFileLinePath(bool /*asked*/)
+{
+    return "Vantrel.glsl";
+}
+
 void RunFrameLoop(GLFWwindow* window)
 {
     demoWindow = window;

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -482,6 +483,88 @@ TEST_F(LightingRebuildTest, StormOfRebuildsLeavesOnlyTheProgramsInUse)
               PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
     EXPECT_EQ(PhongPrograms.layout.lightStride * phMaxNumLights,
               PhongPrograms.layout.lightArraySize);
+}
+
+// Names alive in GL among 1..`highest`: shaders and programs.
+struct AliveNames {
+    std::set<unsigned int> shaders;
+    std::set<unsigned int> programs;
+};
+
+AliveNames AliveUpTo(unsigned int highest)
+{
+    AliveNames alive;
+    for (unsigned int name = 1; name <= highest; name++) {
+        if (glIsShader(name)) {
+            alive.shaders.insert(name);
+        }
+        if (glIsProgram(name)) {
+            alive.programs.insert(name);
+        }
+    }
+    return alive;
+}
+
+// Start-up, then a good file, a compile error, a link error and a good
+// file again: after each build every shader and program name that GL
+// accepts (up to the highest any build made) is a program that draws, a
+// shader attached to one, or a shader the registry holds. No orphan.
+TEST_F(LightingRebuildTest, NoBuildLeavesAnObjectThatNothingHolds)
+{
+    // Whatever this process made before the start-up build is not ours.
+    const unsigned int probe = glCreateProgram();
+    glDeleteProgram(probe);
+    const AliveNames before = AliveUpTo(probe + 64);
+    BuildLightingFromShippedFile();
+
+    const std::string shipped = ShippedShaderText();
+    const std::vector<std::string> saves = {
+        shipped,
+        AfterVersion(shipped, "fragmentShader_PhongPhong", "float x = ;"),
+        WithPhongLinkFailure(shipped),
+        shipped,
+    };
+    unsigned int highest = probe;
+    const auto note = [&highest](const std::vector<unsigned int>& names) {
+        for (unsigned int name : names) {
+            highest = std::max(highest, name);
+        }
+    };
+    for (std::size_t i = 0; i <= saves.size(); i++) {
+        SCOPED_TRACE(i == 0 ? std::string("start-up") : "save " + std::to_string(i));
+        if (i > 0) {
+            const RebuildRun run = Rebuild(saves[i - 1]);
+            note(run.result.deletedPrograms);
+            note(run.result.deletedShaders);
+        }
+        std::set<unsigned int> heldShaders;
+        for (unsigned int program : {PhongPrograms.gouraudProgram, PhongPrograms.phongProgram}) {
+            note({program});
+            for (unsigned int shader : AttachedShaders(program)) {
+                heldShaders.insert(shader);
+                note({shader});
+            }
+        }
+        for (int r = 0; r < GlShaderMgr::NumShdrInfos(); r++) {
+            heldShaders.insert(GlShaderMgr::GetShdrInfo(r)->shaderObject);
+        }
+        const AliveNames alive = AliveUpTo(highest + 64);
+        for (unsigned int shader : alive.shaders) {
+            if (before.shaders.count(shader) == 0) {
+                EXPECT_EQ(heldShaders.count(shader), 1u) << "orphan shader " << shader;
+            }
+        }
+        for (unsigned int program : alive.programs) {
+            if (before.programs.count(program) == 0) {
+                EXPECT_TRUE(program == PhongPrograms.gouraudProgram ||
+                            program == PhongPrograms.phongProgram)
+                    << "orphan program " << program;
+            }
+        }
+        EXPECT_NE(PhongPrograms.gouraudProgram, 0u);
+        EXPECT_NE(PhongPrograms.phongProgram, 0u);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
