@@ -1,11 +1,17 @@
 // The build records' JSON without GL: the escaping that keeps any bytes a
 // shader file or driver log may hold parseable, the marks each record
 // gives the editor, and the cap on the number of records.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lighting/BuildRecordsJson.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "shadermgr/RegistryReload.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -160,6 +166,73 @@ TEST(BuildRecordsJsonTest, WritesTheFirstThousandRecordsAndCountsTheRest)
     EXPECT_NE(json.find("\"message\":\"m999\""), std::string::npos);
     EXPECT_EQ(json.find("\"message\":\"m1000\""), std::string::npos);
     EXPECT_NE(json.find("\"omitted\":1500,"), std::string::npos);
+}
+
+// What a JSON parser needs of the text: printable bytes or valid UTF-8
+// only, strings closed, and brackets balanced outside strings. Returns
+// the first fault, or "".
+std::string JsonFault(const std::string& json)
+{
+    std::string escaped;
+    AppendJsonString(escaped, json);
+    if (escaped.find("\\uFFFD") != std::string::npos) {
+        return "bytes that are not UTF-8";
+    }
+    bool inString = false;
+    std::vector<char> open;
+    for (std::size_t i = 0; i < json.size(); i++) {
+        const unsigned char c = static_cast<unsigned char>(json[i]);
+        if (c < 0x20 || c == 0x7F) {
+            return "raw control byte at " + std::to_string(i);
+        }
+        if (inString) {
+            if (c == '\\') {
+                i++;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c == '{' ? '}' : ']');
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != static_cast<char>(c)) {
+                return "unbalanced at " + std::to_string(i);
+            }
+            open.pop_back();
+        }
+    }
+    return inString || !open.empty() ? "unclosed" : "";
+}
+
+// The loader's records of every file of the fuzzer's corpus, odd bytes in
+// names and all, give JSON a parser takes.
+TEST(BuildRecordsJsonTest, EveryCorpusFileGivesParseableJson)
+{
+    const std::string corpus = SourcePath("tests/fuzz/corpus");
+    DIR* dir = opendir(corpus.c_str());
+    ASSERT_NE(dir, nullptr) << corpus;
+    int files = 0;
+    for (const dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        files++;
+        GlShaderMgr::ClearRegistry();
+        GlShaderMgr::Diagnostics diagnostics;
+        ConsoleOutputOf([&] {
+            GlShaderMgr::LoadShaderSourceText(ReadWholeFile(corpus + "/" + name), name.c_str(),
+                                              diagnostics);
+        });
+        LightingBuildRecords build;
+        AddBuildRecords(std::move(diagnostics), LightingProgram::none, build);
+        EXPECT_EQ(JsonFault(BuildRecordsJson(build, name)), "");
+    }
+    closedir(dir);
+    GlShaderMgr::ClearRegistry();
+    EXPECT_GT(files, 3);
 }
 
 }  // namespace
