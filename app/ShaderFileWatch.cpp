@@ -142,9 +142,6 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text)
     return FileWatchEvent::changed;
 }
 
-// A bench-only build compiles the watch out, to measure what it costs.
-#ifndef GLINTARA_NO_SHADER_FILE_WATCH
-
 void StartShaderFileWatch(double now)
 {
     StartFileWatch(shaderFileWatch, "Vantrel.glsl", now);
@@ -164,14 +161,3 @@ void PollShaderFileWatch(double now)
             break;
     }
 }
-
-#else
-
-void StartShaderFileWatch(double /*now*/)
-{
-}
-void PollShaderFileWatch(double /*now*/)
-{
-}
-
-#endif
