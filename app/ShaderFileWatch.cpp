@@ -21,10 +21,11 @@ FileStamp StampOfStat(const struct stat& info)
     stamp.inode = info.st_ino;
     stamp.mode = info.st_mode;
     stamp.size = info.st_size;
-    stamp.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    stamp.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
-    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+    // The fields' names differ between systems: CMake finds them.
+    stamp.modifiedSeconds = static_cast<long long>(info.GLINTARA_STAT_MODIFIED.tv_sec);
+    stamp.modifiedNanoseconds = info.GLINTARA_STAT_MODIFIED.tv_nsec;
+    stamp.changedSeconds = static_cast<long long>(info.GLINTARA_STAT_CHANGED.tv_sec);
+    stamp.changedNanoseconds = info.GLINTARA_STAT_CHANGED.tv_nsec;
     return stamp;
 }
 
