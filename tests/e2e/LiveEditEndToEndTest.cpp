@@ -260,6 +260,12 @@ TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
     EndDemo();
 }
 
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const SaveStyle& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, LiveEditSaveStyleTest, testing::ValuesIn(kSaveStyles),
                          [](const testing::TestParamInfo<SaveStyle>& testCase) {
                              return std::string(testCase.param.name);
@@ -423,6 +429,12 @@ TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
     EXPECT_EQ(Count(demo.Stdout(), kUnreadableLine), 1);
     EXPECT_EQ(Count(demo.Stdout(), "Vantrel.glsl reloaded:"), 1);
     EndDemo();
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(kUnreadable),

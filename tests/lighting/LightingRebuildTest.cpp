@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ConsoleCapture.h"
-#include "shadermgr/GlShaderMgr.h"
-#include "tests/support/GlTestContext.h"
 #include "lighting/LightingRebuild.h"
-#include "tests/lighting/LightingTestSupport.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
 
@@ -240,6 +240,12 @@ TEST_P(RebuildOutcomeTest, TakesUpWhatBuiltAndKeepsTheRest)
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(static_cast<unsigned int>(current), PhongPrograms.gouraudProgram);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, RebuildOutcomeTest, testing::ValuesIn(kOutcomes),
