@@ -72,7 +72,7 @@ glintara: this script installs packages on Debian and Ubuntu only.
 Install these yourself, then run it again:
   Fedora:  sudo dnf install gcc-c++ cmake pkgconf glfw-devel glew-devel mesa-libGL-devel
            (tests also: gtest-devel google-benchmark-devel libpng-devel xorg-x11-server-Xvfb
-            xdotool ImageMagick xorg-x11-utils clang compiler-rt valgrind)
+            xdotool ImageMagick xorg-x11-utils clang compiler-rt valgrind ShellCheck)
 On macOS and Windows (both untested) the tests and these scripts do not run;
 README.md says how to build the demo alone there.
 MSG
