@@ -78,19 +78,22 @@ TEST(AllocatorSettingTest, GlibcTakesBothThresholds)
     SetAllocatorThresholds();
     const std::size_t mmappedBefore = mallinfo2().hblks;
     void* large = std::malloc(8u << 20);
-    ASSERT_NE(large, nullptr);
-    EXPECT_EQ(mallinfo2().hblks, mmappedBefore) << "an 8 MiB block was mmapped";
+    const std::size_t mmappedWithIt = mallinfo2().hblks;
     std::free(large);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(mmappedWithIt, mmappedBefore) << "an 8 MiB block was mmapped";
 
     std::vector<void*> blocks;
     for (int i = 0; i < 64; i++) {
         blocks.push_back(std::malloc(1u << 20));
-        ASSERT_NE(blocks.back(), nullptr);
     }
     const std::size_t heapBefore = mallinfo2().arena;
+    bool allGiven = true;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        allGiven = allGiven && *it != nullptr;
         std::free(*it);
     }
+    ASSERT_TRUE(allGiven);
     EXPECT_EQ(mallinfo2().arena, heapBefore) << "freed memory went back to the kernel";
 }
 
