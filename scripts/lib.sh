@@ -217,12 +217,19 @@ glintara_build_web() {
         glintara_die "building the web build in $dir failed"
 }
 
-# glintara_web_node_modules_current: true when web/node_modules holds the
-# packages of the committed package-lock.json.
+# glintara_web_node_modules_current: true when web/node_modules holds every
+# package of the committed package-lock.json at its version (npm's own
+# record of what it installed); the platform packages that npm skips are
+# marked optional there.
 glintara_web_node_modules_current() {
     local web="$GLINTARA_ROOT/web"
-    [ -d "$web/node_modules/playwright-core" ] && [ -x "$web/node_modules/.bin/esbuild" ] &&
-        ! [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]
+    [ -f "$web/node_modules/.package-lock.json" ] && command -v node >/dev/null 2>&1 || return 1
+    (cd "$web" && node -e '
+        const wanted = require("./package-lock.json").packages;
+        const installed = require("./node_modules/.package-lock.json").packages;
+        const missing = Object.keys(wanted).filter((name) => name !== "" &&
+            !wanted[name].optional && installed[name]?.version !== wanted[name].version);
+        process.exit(missing.length === 0 ? 0 : 1);')
 }
 
 # glintara_web_node_modules: the browser driver and the bundler from the
