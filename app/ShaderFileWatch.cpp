@@ -21,10 +21,11 @@ FileStamp StampOfStat(const struct stat& info)
     stamp.inode = info.st_ino;
     stamp.mode = info.st_mode;
     stamp.size = info.st_size;
-    stamp.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    stamp.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
-    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+    // The fields' names differ between systems: CMake finds them.
+    stamp.modifiedSeconds = static_cast<long long>(info.GLINTARA_STAT_MODIFIED.tv_sec);
+    stamp.modifiedNanoseconds = info.GLINTARA_STAT_MODIFIED.tv_nsec;
+    stamp.changedSeconds = static_cast<long long>(info.GLINTARA_STAT_CHANGED.tv_sec);
+    stamp.changedNanoseconds = info.GLINTARA_STAT_CHANGED.tv_nsec;
     return stamp;
 }
 
@@ -142,9 +143,6 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text)
     return FileWatchEvent::changed;
 }
 
-// A bench-only build compiles the watch out, to measure what it costs.
-#ifndef GLINTARA_NO_SHADER_FILE_WATCH
-
 void StartShaderFileWatch(double now)
 {
     StartFileWatch(shaderFileWatch, "Vantrel.glsl", now);
@@ -164,14 +162,3 @@ void PollShaderFileWatch(double now)
             break;
     }
 }
-
-#else
-
-void StartShaderFileWatch(double /*now*/)
-{
-}
-void PollShaderFileWatch(double /*now*/)
-{
-}
-
-#endif

@@ -4,11 +4,11 @@
 //     Wall time from just before fork to the first swapped frame, for the
 //     demo and for the minimal window program, RUNS times each, taking
 //     turns so that both see the same machine load.
-//   startup_bench idle PROGRAM SHIM WORKDIR SECONDS
+//   startup_bench idle PROGRAM SHIM WORKDIR SECONDS [ARG...]
 //     CPU time (user + system, all threads, from /proc/PID/stat) that a
-//     running program (the demo, or idle_loop_window beside it) uses per
-//     second of wall time, over SECONDS, from one second after its first
-//     frame on.
+//     running program (the demo, or idle_loop_window beside it), started
+//     with the ARGs, uses per second of wall time, over SECONDS, from one
+//     second after its first frame on.
 //
 // The first frame is seen through first_swap_shim (LD_PRELOAD), which
 // stamps the time of the first glfwSwapBuffers on a pipe. Results go to
@@ -48,11 +48,18 @@ struct Child {
     long long startNs = 0;
 };
 
-// Starts `program` in `workDir` with its output discarded and the shim
-// preloaded; the shim's stamp arrives on child.stampFd.
-bool StartWithShim(const std::string& program, const std::string& shim, const std::string& workDir,
-                   bool exitAfterFirstSwap, Child& child)
+// Starts `program` with `args` in `workDir`, its output discarded and the
+// shim preloaded; the shim's stamp arrives on child.stampFd.
+bool StartWithShim(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& shim, const std::string& workDir, bool exitAfterFirstSwap,
+                   Child& child)
 {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) {
         perror("pipe");
@@ -78,7 +85,7 @@ bool StartWithShim(const std::string& program, const std::string& shim, const st
         setenv("LD_PRELOAD", shim.c_str(), 1);
         setenv("GLINTARA_FIRST_SWAP_FD", std::to_string(fds[1]).c_str(), 1);
         setenv("GLINTARA_FIRST_SWAP_EXIT", exitAfterFirstSwap ? "1" : "0", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -124,7 +131,7 @@ double TimeOneStartup(const std::string& program, const std::string& shim,
                       const std::string& workDir)
 {
     Child child;
-    if (!StartWithShim(program, shim, workDir, true, child)) {
+    if (!StartWithShim(program, {}, shim, workDir, true, child)) {
         return -1.0;
     }
     const long long swapNs = ReadFirstSwapNs(child);
@@ -218,11 +225,11 @@ void SleepNs(long long ns)
     }
 }
 
-int RunIdle(const std::string& demo, const std::string& shim, const std::string& workDir,
-            double seconds)
+int RunIdle(const std::string& demo, const std::vector<std::string>& args, const std::string& shim,
+            const std::string& workDir, double seconds)
 {
     Child child;
-    if (!StartWithShim(demo, shim, workDir, false, child)) {
+    if (!StartWithShim(demo, args, shim, workDir, false, child)) {
         return 1;
     }
     if (ReadFirstSwapNs(child) < 0) {
@@ -253,7 +260,7 @@ int Usage()
 {
     fprintf(stderr,
             "usage: startup_bench startup DEMO MINIMAL SHIM WORKDIR RUNS\n"
-            "       startup_bench idle PROGRAM SHIM WORKDIR SECONDS\n");
+            "       startup_bench idle PROGRAM SHIM WORKDIR SECONDS [ARG...]\n");
     return 2;
 }
 
@@ -265,9 +272,10 @@ int main(int argc, char** argv)
         const int runs = atoi(argv[6]);
         return runs < 1 ? Usage() : RunStartup(argv[2], argv[3], argv[4], argv[5], runs);
     }
-    if (argc == 6 && strcmp(argv[1], "idle") == 0) {
+    if (argc >= 6 && strcmp(argv[1], "idle") == 0) {
         const double seconds = atof(argv[5]);
-        return seconds <= 0 ? Usage() : RunIdle(argv[2], argv[3], argv[4], seconds);
+        const std::vector<std::string> args(argv + 6, argv + argc);
+        return seconds <= 0 ? Usage() : RunIdle(argv[2], args, argv[3], argv[4], seconds);
     }
     return Usage();
 }

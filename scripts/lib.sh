@@ -5,16 +5,22 @@
 GLINTARA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export GLINTARA_ROOT
 
+# The package lists are read by the scripts that source this file (hence
+# the shellcheck directives: SC2034 says a variable is unused).
 # Packages the demo needs to build and run.
+# shellcheck disable=SC2034
 GLINTARA_RUN_PACKAGES=(build-essential cmake pkg-config libgl-dev libgl1-mesa-dri
                        libglfw3-dev libglew-dev)
 # Packages the tests, benchmarks and tools need on top of those.
+# shellcheck disable=SC2034
 GLINTARA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool
                         imagemagick x11-utils)
 # Packages of the checks beyond the plain test run: clang for the fuzzer
 # (its sanitizer and fuzzer runtime, whose package name carries clang's
-# version, comes from glintara_install_clang_runtime) and valgrind.
-GLINTARA_CHECK_PACKAGES=(clang valgrind)
+# version, comes from glintara_install_clang_runtime), valgrind, and the
+# scripts' own lint, shellcheck.
+# shellcheck disable=SC2034
+GLINTARA_CHECK_PACKAGES=(clang valgrind shellcheck)
 
 glintara_die() {
     echo "glintara: $*" >&2
@@ -66,7 +72,7 @@ glintara: this script installs packages on Debian and Ubuntu only.
 Install these yourself, then run it again:
   Fedora:  sudo dnf install gcc-c++ cmake pkgconf glfw-devel glew-devel mesa-libGL-devel
            (tests also: gtest-devel google-benchmark-devel libpng-devel xorg-x11-server-Xvfb
-            xdotool ImageMagick xorg-x11-utils clang compiler-rt valgrind)
+            xdotool ImageMagick xorg-x11-utils clang compiler-rt valgrind ShellCheck)
 On macOS and Windows (both untested) the tests and these scripts do not run;
 README.md says how to build the demo alone there.
 MSG
@@ -129,16 +135,15 @@ stop_xvfb() {
 # that connects during the reset fails to open the display.
 start_private_xvfb() {
     xvfb_dir=$(mktemp -d)
-    local attempt
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         rm -f "$xvfb_dir/display"
         Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$xvfb_dir/display" \
             >"$xvfb_dir/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        local waited
-        for waited in $(seq 1 100); do
+        for _ in $(seq 1 100); do
             if [ -s "$xvfb_dir/display" ]; then
-                export DISPLAY=":$(head -n 1 "$xvfb_dir/display")"
+                DISPLAY=":$(head -n 1 "$xvfb_dir/display")"
+                export DISPLAY
                 echo "glintara: private Xvfb on $DISPLAY (pid $xvfb_pid)" >&2
                 return 0
             fi
@@ -195,25 +200,44 @@ glintara_web_env() {
 }
 
 # glintara_build_web DIR: configures (once) and builds the web target in
-# DIR; the page to serve is then DIR/app.
+# DIR; the page to serve is then DIR/app. It installs nothing: emscripten
+# and web/'s packages (the page's shader editor is bundled by their
+# esbuild) must be there already.
 glintara_build_web() {
     local dir="$1"
     glintara_web_env
-    # The page's shader editor is bundled by the esbuild of web/'s packages.
-    glintara_web_node_modules
+    command -v emcmake >/dev/null 2>&1 ||
+        glintara_die "emscripten is missing: scripts/build-web or scripts/test installs it"
+    glintara_web_node_modules_current ||
+        glintara_die "web/node_modules is missing or older than web/package-lock.json:" \
+            "scripts/build-web or scripts/test runs npm ci"
     emcmake cmake -S "$GLINTARA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null ||
         glintara_die "configuring the web build in $dir failed"
     cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" ||
         glintara_die "building the web build in $dir failed"
 }
 
-# glintara_web_node_modules: the browser driver from the committed
-# package-lock.json (no browser download: Debian's chromium is used).
+# glintara_web_node_modules_current: true when web/node_modules holds every
+# package of the committed package-lock.json at its version (npm's own
+# record of what it installed); the platform packages that npm skips are
+# marked optional there.
+glintara_web_node_modules_current() {
+    local web="$GLINTARA_ROOT/web"
+    [ -f "$web/node_modules/.package-lock.json" ] && command -v node >/dev/null 2>&1 || return 1
+    (cd "$web" && node -e '
+        const wanted = require("./package-lock.json").packages;
+        const installed = require("./node_modules/.package-lock.json").packages;
+        const missing = Object.keys(wanted).filter((name) => name !== "" &&
+            !wanted[name].optional && installed[name]?.version !== wanted[name].version);
+        process.exit(missing.length === 0 ? 0 : 1);')
+}
+
+# glintara_web_node_modules: the browser driver and the bundler from the
+# committed package-lock.json (no browser download: Debian's chromium is
+# used).
 glintara_web_node_modules() {
     glintara_web_env
-    local web="$GLINTARA_ROOT/web"
-    if [ ! -d "$web/node_modules/playwright-core" ] || [ ! -x "$web/node_modules/.bin/esbuild" ] ||
-        [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
-        (cd "$web" && npm ci --no-audit --no-fund) || glintara_die "npm ci in web/ failed"
+    if ! glintara_web_node_modules_current; then
+        (cd "$GLINTARA_ROOT/web" && npm ci --no-audit --no-fund) || glintara_die "npm ci in web/ failed"
     fi
 }

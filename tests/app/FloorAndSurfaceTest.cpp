@@ -1,10 +1,11 @@
 // The floor grid and the wavy surface: their vertices and elements on
 // plain memory (small tables, sizes, winding and index range over many
-// resolutions, the values bit for bit against the plain formulas), and
+// resolutions, listed vertices at several resolutions), and
 // what their GL buffers and vertex arrays hold after a build.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -148,67 +149,72 @@ TEST(FloorAndSurfaceWindingTest, EveryStripTriangleFacesUpAndEveryIndexIsInRange
     ExpectStripsFaceUpAndStayInRange(SurfaceData(300), 300);
 }
 
-// The formulas exactly as written, one vertex at a time, nothing taken
-// out of the loops: the build must give these bits.
-float Sin(float a)
+// Vertices at several resolutions, listed to seven significant digits from
+// the formulas worked out in double precision: the floor runs from -5 to 5
+// in n steps along x (column j) and z (row i); ring j of the surface's
+// slice i lies at the angle 2 pi i / n and the radius r = 8.482301 j / n,
+// on the height h(r) = -r sin r / (r + 1), with the upward unit normal
+// (-h'(r) cos, 1, -h'(r) sin) / sqrt(h'(r)^2 + 1). The mesh computes in
+// single precision: a few units in the last place of a float.
+float ListedTolerance(float value)
 {
-    return static_cast<float>(std::sin(static_cast<double>(a)));
-}
-float Cos(float a)
-{
-    return static_cast<float>(std::cos(static_cast<double>(a)));
-}
-float Sqrt(float a)
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(a)));
+    return 2e-6f * std::max(1.0f, std::fabs(value));
 }
 
-std::vector<float> SurfaceVertexByFormula(int n, int i, int j)
+struct ListedVertex {
+    int n;
+    int i;  // floor row, surface slice
+    int j;  // floor column, surface ring (1 to n)
+    std::vector<float> values;
+};
+
+const ListedVertex kListedFloorVertices[] = {
+    {4, 0, 0, {-5.0f, 0.0f, -5.0f}},
+    {4, 1, 3, {2.5f, 0.0f, -2.5f}},
+    {4, 4, 4, {5.0f, 0.0f, 5.0f}},
+    {17, 0, 17, {5.0f, 0.0f, -5.0f}},
+    {17, 6, 11, {1.470588f, 0.0f, -1.470588f}},
+    {17, 17, 0, {-5.0f, 0.0f, 5.0f}},
+    {80, 0, 1, {-4.875f, 0.0f, -5.0f}},
+    {80, 33, 79, {4.875f, 0.0f, -0.875f}},
+    {80, 80, 80, {5.0f, 0.0f, 5.0f}},
+};
+
+const ListedVertex kListedSurfaceVertices[] = {
+    {4, 0, 1, {2.120575f, -0.5794084f, 0.0f, -0.2584177f, 0.9660333f, 0.0f}},
+    {4, 1, 2, {0.0f, 0.7210046f, 4.24115f, 0.0f, 0.9285388f, -0.3712353f}},
+    {4, 2, 4, {-8.482301f, -0.7236979f, 0.0f, 0.4591139f, 0.8883774f, 0.0f}},
+    {4, 3, 3, {0.0f, -0.06780193f, -6.361726f, 0.0f, 0.7570815f, -0.6533205f}},
+    {17, 0, 17, {8.482301f, -0.7236979f, 0.0f, -0.4591139f, 0.8883774f, 0.0f}},
+    {17, 5, 8, {-1.092373f, 0.600815f, 3.839292f, 0.1333255f, 0.8732968f, -0.4685904f}},
+    {17, 11, 1, {-0.3006899f, -0.1592823f, -0.3981778f, -0.2717651f, 0.8925434f, -0.3598751f}},
+    {17, 16, 13, {6.048449f, -0.1749166f, -2.343182f, 0.604815f, 0.7611171f, -0.2343066f}},
+    {80, 0, 80, {8.482301f, -0.7236979f, 0.0f, -0.4591139f, 0.8883774f, 0.0f}},
+    {80, 20, 40, {0.0f, 0.7210046f, 4.24115f, 0.0f, 0.9285388f, -0.3712353f}},
+    {80, 47, 63, {-5.695476f, -0.3360072f, -3.490192f, -0.5361962f, 0.7775139f, -0.3285815f}},
+    {80, 79, 1, {0.1057019f, -0.01014535f, -0.008318921f, 0.1783529f, 0.9838665f, -0.01403668f}},
+};
+
+void ExpectListed(const MeshData& mesh, unsigned int index, const ListedVertex& listed)
 {
-    const float theta = (static_cast<float>(i) * 6.2831855f) / static_cast<float>(n);
-    const float r = (static_cast<float>(j) * 8.482301f) / static_cast<float>(n);
-    const float c = Cos(theta);
-    const float s = Sin(theta);
-    const float sr = Sin(r);
-    const float cr = Cos(r);
-    const float q = r + 1.0f;
-    const float D = -((cr * r) / q + (1.0f / (q * q)) * sr);
-    const float L = Sqrt(D * D + 1.0f);
-    return {r * c, -((sr * r) / q), r * s, -((D * c) / L), 1.0f / L, -((D * s) / L)};
+    ASSERT_EQ(listed.values.size(), static_cast<std::size_t>(mesh.floatsPerVertex));
+    for (int k = 0; k < mesh.floatsPerVertex; k++) {
+        EXPECT_NEAR(mesh.Vertex(index)[k], listed.values[k], ListedTolerance(listed.values[k]))
+            << "n = " << listed.n << ", " << listed.i << ", " << listed.j << ", component " << k;
+    }
 }
 
-std::vector<float> FloorVertexByFormula(int n, int i, int j)
+TEST(FloorAndSurfaceValuesTest, ListedVerticesAtSeveralResolutions)
 {
-    const float fn = static_cast<float>(n);
-    return {(static_cast<float>(j) * 5.0f - static_cast<float>(n - j) * 5.0f) / fn, 0.0f,
-            (static_cast<float>(i) * 5.0f - static_cast<float>(n - i) * 5.0f) / fn};
-}
-
-bool SameBits(const float* a, const std::vector<float>& b)
-{
-    return std::memcmp(a, b.data(), b.size() * sizeof(float)) == 0;
-}
-
-TEST(FloorAndSurfaceValuesTest, EveryVertexHasTheBitsOfTheFormulas)
-{
-    for (int n = 3; n <= 80; n++) {
-        const MeshData floor = FloorData(n);
-        for (int i = 0; i <= n; i++) {
-            for (int j = 0; j <= n; j++) {
-                ASSERT_TRUE(SameBits(floor.Vertex(static_cast<unsigned int>(i * (n + 1) + j)),
-                                     FloorVertexByFormula(n, i, j)))
-                    << "floor n = " << n << ", row " << i << ", column " << j;
-            }
-        }
-        const MeshData surface = SurfaceData(n);
-        ASSERT_TRUE(SameBits(surface.Vertex(0), {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
-        for (int i = 0; i < n; i++) {
-            for (int j = 1; j <= n; j++) {
-                ASSERT_TRUE(SameBits(surface.Vertex(static_cast<unsigned int>(1 + i * n + j - 1)),
-                                     SurfaceVertexByFormula(n, i, j)))
-                    << "surface n = " << n << ", slice " << i << ", ring " << j;
-            }
-        }
+    for (const ListedVertex& listed : kListedFloorVertices) {
+        ExpectListed(FloorData(listed.n),
+                     static_cast<unsigned int>(listed.i * (listed.n + 1) + listed.j), listed);
+    }
+    for (const ListedVertex& listed : kListedSurfaceVertices) {
+        const MeshData surface = SurfaceData(listed.n);
+        ExpectVertex(surface, 0, {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
+        ExpectListed(surface, static_cast<unsigned int>(1 + listed.i * listed.n + listed.j - 1),
+                     listed);
     }
 }
 

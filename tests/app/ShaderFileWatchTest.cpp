@@ -152,6 +152,12 @@ TEST_P(WatchSaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
     EXPECT_LE(frames, 5) << "taken within a frame of that";
 }
 
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const SaveStyle& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, WatchSaveStyleTest, testing::ValuesIn(kSaveStyles),
                          [](const testing::TestParamInfo<SaveStyle>& testCase) {
                              return std::string(testCase.param.name);
@@ -275,6 +281,12 @@ TEST_P(WatchUnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
     RunFor(0.5);
     ASSERT_EQ(events.kinds.size(), 3u);
     EXPECT_EQ(events.kinds[2], FileWatchEvent::unreadable);
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WatchUnreadableTest, testing::ValuesIn(kUnreadable),

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Scene.h"
+#include "app/ShaderReload.h"
+#include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "tests/app/SceneTestSetup.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/GlTestContext.h"
-#include "lighting/PhongPrograms.h"
-#include "app/Scene.h"
-#include "tests/app/SceneTestSetup.h"
-#include "app/ShaderReload.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
-#include "app/ViewProjection.h"
 
 namespace {
 
@@ -88,6 +88,12 @@ TEST_P(ReloadLineTest, PrintsExactlyOneReloadLineAfterTheBuildMessages)
     EXPECT_EQ(reloadLines, 1);
     EXPECT_EQ(printed.out.find("OpenGL ERROR"), std::string::npos);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const ReloadLineCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReloadLineTest, testing::ValuesIn(kReloadLines),
@@ -185,6 +191,12 @@ TEST_P(SamePictureTest, ReloadDrawsTheSamePixels)
         EXPECT_EQ(differing, 0u);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SamePictureTest, testing::ValuesIn(kPictures),

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tests/e2e/DemoProcess.h"
-#include "tests/support/ShaderTextEdits.h"
 #include "tests/e2e/StartupText.h"
+#include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -130,15 +130,13 @@ protected:
     void SetUp() override
     {
         path = dir.Path() + "/Vantrel.glsl";
-        auditPath = dir.Path() + "/audit";
+        objectLogPath = dir.Path() + "/gl-objects";
     }
 
     void StartWith(const std::string& text, const std::vector<std::string>& env = {})
     {
         WriteWhole(path, text, "wb");
-        std::vector<std::string> fullEnv = env;
-        fullEnv.push_back("GLINTARA_RELOAD_AUDIT=" + auditPath);
-        ASSERT_TRUE(demo.Start(dir.Path(), fullEnv));
+        ASSERT_TRUE(demo.Start(dir.Path(), env));
         ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
     }
 
@@ -197,19 +195,24 @@ protected:
         EXPECT_EQ(demo.WaitForExit(), 0) << demo.Stderr();
     }
 
-    std::vector<std::string> AuditLines() const
+    // The lines of gl_object_shim's log that start with `kind`: "created",
+    // "alive", or "deleted" for the lines of deleted objects.
+    std::vector<std::string> ObjectLog(const std::string& kind) const
     {
         std::vector<std::string> lines;
-        std::istringstream in(ReadWholeFile(auditPath));
+        std::istringstream in(ReadWholeFile(objectLogPath));
         for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
+            const bool deleted = line.rfind("shader ", 0) == 0 || line.rfind("program ", 0) == 0;
+            if (kind == "deleted" ? deleted : line.rfind(kind + " ", 0) == 0) {
+                lines.push_back(line);
+            }
         }
         return lines;
     }
 
     ScratchDir dir;
     std::string path;
-    std::string auditPath;
+    std::string objectLogPath;
     DemoProcess demo;
 };
 
@@ -255,6 +258,12 @@ TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
     EXPECT_EQ(Count(demo.Stdout(), kBothRebuilt), 1);
     EXPECT_EQ(demo.Stdout().find(kUnreadableLine), std::string::npos);
     EndDemo();
+}
+
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const SaveStyle& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, LiveEditSaveStyleTest, testing::ValuesIn(kSaveStyles),
@@ -422,6 +431,12 @@ TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
     EndDemo();
 }
 
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(kUnreadable),
                          [](const testing::TestParamInfo<UnreadableCase>& testCase) {
                              return std::string(testCase.param.name);
@@ -450,24 +465,28 @@ TEST_F(LiveEditTest, NothingIsPrintedWhileTheFileStaysTheSame)
 
 // 200 saves at uneven intervals, in every style, a third of them broken:
 // the demo keeps running, the last save's programs draw, and every object a
-// reload replaced was deleted (the demo's audit, asked of GL right after
-// each deletion).
-// In the sanitizer build the demo checks for leaks before GLFW ends (see
-// LeakCheckShim.cpp) and ends with 23 on a leak.
-std::vector<std::string> LeakCheckEnvironment()
+// reload replaced was deleted: gl_object_shim (GlObjectShim.cpp), preloaded,
+// logs each deletion with what GL says of the name once the next frame is
+// swapped.
+// In the sanitizer build the demo also checks for leaks before GLFW ends
+// (see LeakCheckShim.cpp) and ends with 23 on a leak; the sanitizer runtime
+// is then told not to insist on coming first.
+std::vector<std::string> StormEnvironment(const std::string& objectLog)
 {
+    std::vector<std::string> env = {"GLINTARA_GL_OBJECT_LOG=" + objectLog};
 #ifdef GLINTARA_LEAK_CHECK_SHIM
-    return {"LD_PRELOAD=" GLINTARA_LEAK_CHECK_SHIM,
-            "LSAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0",
-            "ASAN_OPTIONS=verify_asan_link_order=0"};
+    env.push_back("LD_PRELOAD=" GLINTARA_GL_OBJECT_SHIM ":" GLINTARA_LEAK_CHECK_SHIM);
+    env.push_back("LSAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0");
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
 #else
-    return {};
+    env.push_back("LD_PRELOAD=" GLINTARA_GL_OBJECT_SHIM);
 #endif
+    return env;
 }
 
 TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
 {
-    StartWith(ShippedShaderText(), LeakCheckEnvironment());
+    StartWith(ShippedShaderText(), StormEnvironment(objectLogPath));
     FreezeFilledPhong();
     RgbImage scene;
     ASSERT_TRUE(WaitForSteadyPicture(scene));
@@ -506,13 +525,20 @@ TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
     EXPECT_GT(Count(out, "Vantrel.glsl reloaded:"), 20) << "many saves were built";
     EndDemo();
 
-    const std::vector<std::string> audit = AuditLines();
-    EXPECT_GT(audit.size(), 40u);
+    const std::vector<std::string> deleted = ObjectLog("deleted");
+    EXPECT_GT(deleted.size(), 40u);
+    EXPECT_GT(ObjectLog("created").size(), deleted.size()) << "the shim saw the objects made";
     int alive = 0;
-    for (const std::string& line : audit) {
+    for (const std::string& line : deleted) {
         alive += line.size() > 2 && line.compare(line.size() - 2, 2, " 0") != 0 ? 1 : 0;
     }
     EXPECT_EQ(alive, 0) << "objects alive after their deletion";
+    // The first count follows the start-up's build, the last the last
+    // save's, of a file with the same blocks: a replaced object that was
+    // never deleted would be counted in the last.
+    const std::vector<std::string> counts = ObjectLog("alive");
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_EQ(counts.back(), counts.front()) << "objects that GL still holds";
     EXPECT_EQ(demo.Stderr().find("Sanitizer"), std::string::npos) << demo.Stderr();
     EXPECT_EQ(demo.Stderr().find("leak"), std::string::npos) << demo.Stderr();
     EXPECT_EQ(demo.Stderr().find("runtime error"), std::string::npos) << demo.Stderr();

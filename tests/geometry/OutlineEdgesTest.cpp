@@ -4,7 +4,9 @@
 // and where the eye stands in model coordinates.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/OutlineEdges.h"
@@ -45,6 +47,28 @@ TEST_P(OutlineEdgesTest, KeepsTheEdgesOfTheTrianglesSeenFromTheFront)
 {
     const EdgeCase& c = GetParam();
     EXPECT_EQ(Edges(c.strip, c.indices, c.eye, c.cull), c.lines) << c.what;
+}
+
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+// "counter-clockwise from the eye: kept" is CounterClockwiseFromTheEyeKept.
+std::string CaseName(const ::testing::TestParamInfo<EdgeCase>& testCase)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = testCase.param.what; *p != '\0'; p++) {
+        if (std::isalnum(static_cast<unsigned char>(*p)) == 0) {
+            wordStart = true;
+        } else {
+            name +=
+                wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            wordStart = false;
+        }
+    }
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1, 1, 2},
                  kEyeInFront,
                  false,
-                 {}}));
+                 {}}),
+    CaseName);
 
 TEST(OutlineEyeTest, TheEyeOfAViewMatrixIsWhereTheCameraStands)
 {

@@ -243,6 +243,12 @@ TEST_P(RebuildOutcomeTest, TakesUpWhatBuiltAndKeepsTheRest)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// What gtest prints of a case: its name, not its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Saves, RebuildOutcomeTest, testing::ValuesIn(kOutcomes),
                          [](const testing::TestParamInfo<OutcomeCase>& testCase) {
                              return std::string(testCase.param.name);

@@ -2,10 +2,11 @@
 // GLINTARA_WEB_SITE (ctest sets it; build/web/app otherwise).
 import path from 'node:path';
 import {after, before} from 'node:test';
+import {fileURLToPath} from 'node:url';
 import {launchBrowser} from './browser.mjs';
 import {startServer} from './server.mjs';
 
-const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
 
 export function siteDir() {
     return process.env.GLINTARA_WEB_SITE || path.join(repoRoot, 'build', 'web', 'app');
