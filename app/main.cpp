@@ -1,7 +1,13 @@
 // Entry point of the Glintara demo; the demo takes no arguments.
+#include <cstdio>
+
 #include "app/Demo.h"
 
 int main()
 {
+    // Line by line whatever standard output is attached to: piped to tee or
+    // written to a file, each line still arrives when it is printed, not at
+    // the next reload that happens to fill or flush the buffer.
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     return RunGlintara();
 }

@@ -36,6 +36,14 @@ public:
     // the form NAME=VALUE are added to (or replace) the environment, and an
     // entry NAME= with no value removes NAME.
     bool Start(const std::string& workDir, const std::vector<std::string>& env = {});
+    // As Start, with standard output a pipe that only ReadPipedStdout
+    // empties, as `| tee` would: what stdio holds back shows there.
+    bool StartWithStdoutPipe(const std::string& workDir);
+    // Reads the pipe until `enough` accepts all that was read so far, the
+    // demo closes its end, or the time-out passes; returns all read so far
+    // (Stdout() too returns it).
+    std::string ReadPipedStdout(const std::function<bool(const std::string&)>& enough,
+                                double timeoutSeconds = 30.0);
 
     // The demo's visible window, as an X window id, once it is mapped.
     std::string WaitForWindow(double timeoutSeconds = 60.0);
@@ -63,7 +71,11 @@ public:
     pid_t Pid() const { return pid; }
 
 private:
+    bool StartInto(const std::string& workDir, const std::vector<std::string>& env, bool pipeOut);
+
     pid_t pid = -1;
+    int stdoutPipe = -1;
+    std::string piped;
     std::string outPath;
     std::string errPath;
     std::string windowId;
