@@ -14,11 +14,12 @@
 #include "app/AppState.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "geometry/GlMeshPlatform.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "geometry/PolygonModePlatform.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ void SetFixedGlState()
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Outlines drawn without polygon mode (a browser without the extension)
+    // take the positions from where every mesh sends them.
+    SetOutlinePositionLocation(phPositionLocation);
     SetPolygonOutlines(true);
     glEnable(GL_CULL_FACE);
 }

@@ -109,6 +109,9 @@ DemoProcess::~DemoProcess()
         unlink(outPath.c_str());
         unlink(errPath.c_str());
     }
+    if (!swapCountPath.empty()) {
+        unlink(swapCountPath.c_str());
+    }
 }
 
 std::string DemoProcess::BinaryPath()
@@ -190,6 +193,39 @@ bool DemoProcess::StartInto(const std::string& workDir, const std::vector<std::s
     }
     close(outFd);
     close(errFd);
+    return true;
+}
+
+std::vector<std::string> DemoProcess::SwapCountEnvironment()
+{
+    char countTemplate[] = "/tmp/glintara-swaps-XXXXXX";
+    const int fd = mkstemp(countTemplate);
+    if (fd >= 0) {
+        close(fd);
+        swapCountPath = countTemplate;
+    }
+    // The shim is no sanitized library: the sanitizer build's demo must not
+    // insist that its runtime comes first.
+    return {"LD_PRELOAD=" GLINTARA_SWAP_COUNT_SHIM, "GLINTARA_SWAP_COUNT_FILE=" + swapCountPath,
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+long DemoProcess::Swaps() const
+{
+    const std::string text = swapCountPath.empty() ? "" : ReadWholeFile(swapCountPath);
+    return text.empty() ? -1 : std::atol(text.c_str());
+}
+
+bool DemoProcess::WaitForSwaps(long frames, double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Swaps() < frames) {
+        if (std::chrono::steady_clock::now() >= deadline || !IsRunning()) {
+            return Swaps() >= frames;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return true;
 }
 

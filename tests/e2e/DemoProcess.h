@@ -45,6 +45,16 @@ public:
     std::string ReadPipedStdout(const std::function<bool(const std::string&)>& enough,
                                 double timeoutSeconds = 30.0);
 
+    // Environment entries for Start that preload swap_count_shim, so that
+    // Swaps() can count the frames shown.
+    std::vector<std::string> SwapCountEnvironment();
+    // Frames swapped so far (the frame loop swaps once a frame); -1 before
+    // the first or without SwapCountEnvironment.
+    long Swaps() const;
+    // Waits until at least `frames` frames have been swapped; false when the
+    // demo ends or the time-out passes first.
+    bool WaitForSwaps(long frames, double timeoutSeconds = 60.0);
+
     // The demo's visible window, as an X window id, once it is mapped.
     std::string WaitForWindow(double timeoutSeconds = 60.0);
     // Focuses the window and types the xdotool key names in order.
@@ -78,6 +88,7 @@ private:
     std::string piped;
     std::string outPath;
     std::string errPath;
+    std::string swapCountPath;
     std::string windowId;
     int exitStatus = -1;
 };
