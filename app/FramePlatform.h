@@ -13,3 +13,8 @@ void StartFramebufferSize(GLFWwindow* window, int& width, int& height);
 
 // Desktop: returns when the window's close flag is set. Web: never returns.
 void RunFrameLoop(GLFWwindow* window);
+
+// Whether GL draws with no program in use. Desktop: the compatibility
+// profile does, with its fixed function (Mesa draws the outlines white).
+// Web: WebGL refuses every such draw with GL_INVALID_OPERATION.
+bool DrawsWithoutProgram();

@@ -13,6 +13,7 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
+#include "app/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/ViewProjection.h"
 #include "geometry/PolygonModePlatform.h"
@@ -250,6 +251,13 @@ void BeginFrame()
 void DrawSceneFrame()
 {
     BeginFrame();
+    if (SelectedProgram() == 0 && !DrawsWithoutProgram()) {
+        // Every draw would only raise a GL error: the frame is the clear,
+        // and the animation goes on as if it were drawn.
+        AdvanceAnimation();
+        ReportGlErrors();
+        return;
+    }
     DrawFloor();
     DrawWavySurface();
     ReportGlErrors();
