@@ -18,8 +18,9 @@
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
-#include "geometry/GlMeshPlatform.h"
+#include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ void SetFixedGlState()
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Outlines drawn without polygon mode (a browser without the extension)
+    // take the positions from where every mesh sends them.
+    SetOutlinePositionLocation(phPositionLocation);
     SetPolygonOutlines(true);
     glEnable(GL_CULL_FACE);
 }

@@ -19,7 +19,8 @@
 #include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
-#include "geometry/GlMeshPlatform.h"
+#include "geometry/PolygonModePlatform.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
+#include "app/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/ProgramState.h"
 #include "app/ViewProjection.h"
-#include "geometry/GlMeshPlatform.h"
+#include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 
 const Vec3d lightWorldPositions[3] = {
@@ -32,11 +33,24 @@ constexpr double kPi = 3.141592653589793;
 const Vec3d spotWorldPosition(0.0, 6.0, 4.0);
 const Vec3d spotWorldDirection(0.0, -1.0, -0.5);
 
+// Gouraud or Phong as selected; 0 when the shader file built no such
+// program.
+GLuint SelectedProgram()
+{
+    return gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram;
+}
+
+// With no program in use a uniform has nowhere to go, and each call would
+// only raise a GL error: every draw of every frame would print one and
+// scroll the compile log, the one text that says what to fix, away.
 void SendModelview(const Mat4d& modelview)
 {
     float floats[16];
-    glUniformMatrix4fv(activeModelviewLoc, 1, GL_FALSE, modelview.ToFloatsByColumns(floats));
-    NoteModelview(floats);
+    modelview.ToFloatsByColumns(floats);
+    if (SelectedProgram() != 0) {
+        glUniformMatrix4fv(activeModelviewLoc, 1, GL_FALSE, floats);
+    }
+    NoteOutlineModelview(floats);
 }
 
 void SetGlobalSettings()
@@ -231,12 +245,19 @@ void BeginFrame()
     const float clearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, clearColor);
     glClearBufferfv(GL_DEPTH, 0, &clearDepth);
-    glUseProgram(gouraudSelected ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    glUseProgram(SelectedProgram());
 }
 
 void DrawSceneFrame()
 {
     BeginFrame();
+    if (SelectedProgram() == 0 && !DrawsWithoutProgram()) {
+        // Every draw would only raise a GL error: the frame is the clear,
+        // and the animation goes on as if it were drawn.
+        AdvanceAnimation();
+        ReportGlErrors();
+        return;
+    }
     DrawFloor();
     DrawWavySurface();
     ReportGlErrors();

@@ -1,8 +1,7 @@
 // The mesh code's platform places, where desktop OpenGL and WebGL 2 differ:
-// mapping buffers for a fill, sending buffers from main memory, switching
-// between outlines and filled polygons, and drawing elements. The desktop
-// versions are the plain GL calls; the web versions (WebGL 2 has neither
-// glMapBuffer nor glPolygonMode) are in GlMeshPlatformWeb.cpp.
+// mapping buffers for a fill, sending buffers from main memory and drawing
+// elements. The desktop versions are the plain GL calls; the web versions
+// (WebGL 2 has no glMapBuffer) are in GlMeshPlatformWeb.cpp.
 #pragma once
 
 #include <GL/glew.h>
@@ -17,13 +16,6 @@ bool UnmapFilledBuffer(GLenum target);
 
 // glBufferData with GL_STATIC_DRAW, for buffers filled from main memory.
 void SendBufferData(GLenum target, GLsizeiptr bytes, const void* data);
-
-// Polygons as outlines (true) or filled (false), front and back alike.
-void SetPolygonOutlines(bool outlines);
-
-// The model-view matrix (column-major) of the draws that follow; outlines
-// drawn without polygon mode need it to leave out back faces.
-void NoteModelview(const float columns[16]);
 
 // glDrawElements of GL_TRIANGLES or GL_TRIANGLE_STRIP with 32-bit indices
 // from the bound element buffer, starting at byteOffset.

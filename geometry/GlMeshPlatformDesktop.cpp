@@ -16,15 +16,6 @@ void SendBufferData(GLenum target, GLsizeiptr bytes, const void* data)
     glBufferData(target, bytes, data, GL_STATIC_DRAW);
 }
 
-void SetPolygonOutlines(bool outlines)
-{
-    glPolygonMode(GL_FRONT_AND_BACK, outlines ? GL_LINE : GL_FILL);
-}
-
-void NoteModelview(const float* /*columns*/)
-{
-}
-
 void DrawTriangleElements(GLenum mode, GLsizei count, std::uintptr_t byteOffset)
 {
     glDrawElements(mode, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(byteOffset));

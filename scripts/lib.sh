@@ -117,6 +117,20 @@ glintara_build() {
     cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" || glintara_die "building $dir failed"
 }
 
+# glintara_run_demo BUILD_DIR [ARGS...]: starts BUILD_DIR's desktop demo in
+# data/, on the repository's own Vantrel.glsl (the demo reads the file of
+# its working directory), so that an edit is what runs, git diff shows it
+# and git checkout data/Vantrel.glsl undoes it. Errors name that file's
+# lines (--file-lines); ARGS go on to the demo. Does not return.
+glintara_run_demo() {
+    local build="$1"
+    shift
+    local binary="$build/app/glintara"
+    [ -x "$binary" ] || glintara_die "no demo binary at $binary"
+    cd "$GLINTARA_ROOT/data" || glintara_die "cannot enter $GLINTARA_ROOT/data"
+    exec "$binary" --file-lines "$@"
+}
+
 # The private X server of a script, if it started one.
 xvfb_pid=""
 xvfb_dir=""

@@ -1,8 +1,8 @@
 // Broken and odd Vantrel.glsl files through the real binary: the start-up
-// messages byte for byte on the right streams, afterwards only the
-// per-frame GL error lines of drawing with no program, and only while the
-// selected program is missing; the frame loop keeps running and Escape
-// ends the demo with status 0.
+// messages byte for byte on the right streams and nothing after them, also
+// while the selected program is missing (frames with no program make no
+// call that needs one); the frame loop keeps running and Escape ends the
+// demo with status 0.
 //
 // The files and what the demo must do with each are the table of
 // BrokenFileCases; every driver text (compile and link info logs, GL error
@@ -10,7 +10,6 @@
 // (DriverTextOracle, GlErrorLines), never from text copied from one driver.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +20,9 @@
 #include "tests/e2e/BrokenFileCases.h"
 #include "tests/e2e/DemoProcess.h"
 #include "tests/e2e/DriverTextOracle.h"
-#include "tests/support/GlContextTest.h"
 #include "tests/e2e/GlErrorLines.h"
 #include "tests/e2e/StartupText.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -78,39 +77,12 @@ long VoluntaryContextSwitches(const DemoProcess& demo)
     return -1;
 }
 
-// The demo's standard output reaches the file in whole stdio buffers: with
-// no program, frames keep adding lines and the file keeps growing, one
-// buffer at a time; with a program, nothing is printed and it stays as it
-// is.
+// Once start-up has printed its lines, frames print nothing, with a
+// program or without.
 class BrokenShaderFileTest : public GlContextTest,
                              public ::testing::WithParamInterface<BrokenFileCase> {
 protected:
-    // Waits for the output to grow twice and returns the time between the
-    // two, the pace at which this machine's frames fill a buffer.
-    static double ExpectOutputGrows(DemoProcess& demo, const char* phase)
-    {
-        ExpectOutputGrowsOnce(demo, phase);
-        const Clock::time_point first = Clock::now();
-        ExpectOutputGrowsOnce(demo, phase);
-        return SecondsSince(first);
-    }
-
-    static void ExpectOutputGrowsOnce(DemoProcess& demo, const char* phase)
-    {
-        const std::size_t before = demo.Stdout().size();
-        const Clock::time_point start = Clock::now();
-        while (demo.Stdout().size() == before && SecondsSince(start) < kWaitSeconds &&
-               demo.IsRunning()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_GT(demo.Stdout().size(), before)
-            << phase << ": drawing with no program printed no per-frame lines";
-    }
-
-    // Waits until the output has stayed the same for `quietSeconds`. A key
-    // that ends the per-frame lines may reach the frame loop only after a
-    // buffer of earlier lines has been written, so the output may still
-    // grow for a while; but it must come to rest.
+    // Waits until the output has stayed the same for `quietSeconds`.
     static void ExpectOutputComesToRest(DemoProcess& demo, double quietSeconds, const char* phase)
     {
         const Clock::time_point start = Clock::now();
@@ -126,7 +98,7 @@ protected:
             }
         }
         EXPECT_GE(SecondsSince(lastChange), quietSeconds)
-            << phase << ": the output keeps growing while a program exists";
+            << phase << ": the output keeps growing after start-up";
     }
 };
 
@@ -143,8 +115,6 @@ TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
     const std::string expectedErr =
         expected.loaderErr + build.err +
         (expected.layoutMessage ? "Vantrel: Likely error in layout with shaders.\n" : "");
-    const std::string perFrameLine = PerFrameErrorLine();
-    ASSERT_FALSE(perFrameLine.empty());
 
     ScratchDir dir;
     if (file.exists) {
@@ -154,21 +124,11 @@ TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
     ASSERT_TRUE(demo.Start(dir.Path()));
     ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
 
-    // Gouraud is selected at start; P selects Phong. With no program at
-    // all from the start, nothing may be printed; leaving a missing
-    // program, the output must come to rest within a few buffers' time.
-    double bufferPace = 0.0;
-    if (expected.gouraud) {
-        ExpectOutputComesToRest(demo, 1.0, "Gouraud selected");
-    } else {
-        bufferPace = ExpectOutputGrows(demo, "Gouraud selected");
-    }
+    // Gouraud is selected at start; P selects Phong. Whichever is missing,
+    // frames with it selected print nothing.
+    ExpectOutputComesToRest(demo, 1.0, "Gouraud selected");
     ASSERT_TRUE(demo.SendKeys({"p"}));
-    if (expected.phong) {
-        ExpectOutputComesToRest(demo, std::max(1.0, 3.0 * bufferPace), "Phong selected");
-    } else {
-        ExpectOutputGrows(demo, "Phong selected");
-    }
+    ExpectOutputComesToRest(demo, 1.0, "Phong selected");
 
     if (expected.litPicture) {
         if (!expected.phong) {
@@ -208,19 +168,7 @@ TEST_P(BrokenShaderFileTest, ReportsInOwnWordsKeepsDrawingAndEndsOnEscape)
     EXPECT_EQ(demo.Stderr(), expectedErr);
     const std::string out = demo.Stdout();
     ASSERT_EQ(out.substr(0, expectedOut.size()), expectedOut);
-    const std::string afterStartUp = out.substr(expectedOut.size());
-    std::size_t frameLines = 0;
-    for (std::size_t at = 0; at < afterStartUp.size(); at += perFrameLine.size()) {
-        ASSERT_EQ(afterStartUp.compare(at, perFrameLine.size(), perFrameLine), 0)
-            << "after start-up, not a per-frame line: "
-            << afterStartUp.substr(at, afterStartUp.find('\n', at) - at);
-        frameLines++;
-    }
-    if (expected.gouraud && expected.phong) {
-        EXPECT_EQ(frameLines, 0u);
-    } else {
-        EXPECT_GT(frameLines, 0u);
-    }
+    EXPECT_EQ(out.substr(expectedOut.size()), "") << "printed after start-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenShaderFileTest, ::testing::ValuesIn(Cases()),

@@ -2,6 +2,7 @@
 #include "tests/e2e/DemoProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,9 +102,15 @@ DemoProcess::~DemoProcess()
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    if (stdoutPipe >= 0) {
+        close(stdoutPipe);
+    }
     if (!outPath.empty()) {
         unlink(outPath.c_str());
         unlink(errPath.c_str());
+    }
+    if (!swapCountPath.empty()) {
+        unlink(swapCountPath.c_str());
     }
 }
 
@@ -116,15 +123,36 @@ std::string DemoProcess::BinaryPath()
 bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env,
                         const std::vector<std::string>& args)
 {
+    return StartInto(workDir, env, args, false);
+}
+
+bool DemoProcess::StartWithStdoutPipe(const std::string& workDir)
+{
+    return StartInto(workDir, {}, {}, true);
+}
+
+bool DemoProcess::StartInto(const std::string& workDir, const std::vector<std::string>& env,
+                            const std::vector<std::string>& args, bool pipeOut)
+{
     char outTemplate[] = "/tmp/glintara-out-XXXXXX";
     char errTemplate[] = "/tmp/glintara-err-XXXXXX";
-    const int outFd = mkstemp(outTemplate);
+    int outFd = mkstemp(outTemplate);
     const int errFd = mkstemp(errTemplate);
     if (outFd < 0 || errFd < 0) {
         return false;
     }
     outPath = outTemplate;
     errPath = errTemplate;
+    if (pipeOut) {
+        int fds[2] = {-1, -1};
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        close(outFd);
+        outFd = fds[1];
+        stdoutPipe = fds[0];
+        fcntl(stdoutPipe, F_SETFD, FD_CLOEXEC);
+    }
     const std::string binary = BinaryPath();
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -169,6 +197,39 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
     }
     close(outFd);
     close(errFd);
+    return true;
+}
+
+std::vector<std::string> DemoProcess::SwapCountEnvironment()
+{
+    char countTemplate[] = "/tmp/glintara-swaps-XXXXXX";
+    const int fd = mkstemp(countTemplate);
+    if (fd >= 0) {
+        close(fd);
+        swapCountPath = countTemplate;
+    }
+    // The shim is no sanitized library: the sanitizer build's demo must not
+    // insist that its runtime comes first.
+    return {"LD_PRELOAD=" GLINTARA_SWAP_COUNT_SHIM, "GLINTARA_SWAP_COUNT_FILE=" + swapCountPath,
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+long DemoProcess::Swaps() const
+{
+    const std::string text = swapCountPath.empty() ? "" : ReadWholeFile(swapCountPath);
+    return text.empty() ? -1 : std::atol(text.c_str());
+}
+
+bool DemoProcess::WaitForSwaps(long frames, double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Swaps() < frames) {
+        if (std::chrono::steady_clock::now() >= deadline || !IsRunning()) {
+            return Swaps() >= frames;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return true;
 }
 
@@ -275,8 +336,38 @@ int DemoProcess::WaitForExit(double timeoutSeconds)
     return exitStatus;
 }
 
+std::string DemoProcess::ReadPipedStdout(const std::function<bool(const std::string&)>& enough,
+                                         double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (stdoutPipe >= 0 && !enough(piped)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd ready{stdoutPipe, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = read(stdoutPipe, buffer, sizeof buffer);
+        if (got <= 0) {
+            close(stdoutPipe);
+            stdoutPipe = -1;
+            break;
+        }
+        piped.append(buffer, static_cast<std::size_t>(got));
+    }
+    return piped;
+}
+
 std::string DemoProcess::Stdout() const
 {
+    if (stdoutPipe >= 0 || !piped.empty()) {
+        return piped;
+    }
     return ReadWholeFile(outPath);
 }
 std::string DemoProcess::Stderr() const

@@ -37,6 +37,24 @@ public:
     // replace) the environment, and an entry NAME= with no value removes NAME.
     bool Start(const std::string& workDir, const std::vector<std::string>& env = {},
                const std::vector<std::string>& args = {});
+    // As Start, with standard output a pipe that only ReadPipedStdout
+    // empties, as `| tee` would: what stdio holds back shows there.
+    bool StartWithStdoutPipe(const std::string& workDir);
+    // Reads the pipe until `enough` accepts all that was read so far, the
+    // demo closes its end, or the time-out passes; returns all read so far
+    // (Stdout() too returns it).
+    std::string ReadPipedStdout(const std::function<bool(const std::string&)>& enough,
+                                double timeoutSeconds = 30.0);
+
+    // Environment entries for Start that preload swap_count_shim, so that
+    // Swaps() can count the frames shown.
+    std::vector<std::string> SwapCountEnvironment();
+    // Frames swapped so far (the frame loop swaps once a frame); -1 before
+    // the first or without SwapCountEnvironment.
+    long Swaps() const;
+    // Waits until at least `frames` frames have been swapped; false when the
+    // demo ends or the time-out passes first.
+    bool WaitForSwaps(long frames, double timeoutSeconds = 60.0);
 
     // The demo's visible window, as an X window id, once it is mapped.
     std::string WaitForWindow(double timeoutSeconds = 60.0);
@@ -64,9 +82,15 @@ public:
     pid_t Pid() const { return pid; }
 
 private:
+    bool StartInto(const std::string& workDir, const std::vector<std::string>& env,
+                   const std::vector<std::string>& args, bool pipeOut);
+
     pid_t pid = -1;
+    int stdoutPipe = -1;
+    std::string piped;
     std::string outPath;
     std::string errPath;
+    std::string swapCountPath;
     std::string windowId;
     int exitStatus = -1;
 };

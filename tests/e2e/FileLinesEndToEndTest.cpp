@@ -43,17 +43,10 @@ DemoRun RunUntilEscape(const std::string& dir, const std::vector<std::string>& a
     return run;
 }
 
-// `out` less its start `expected`; what follows may only be the lines of
-// frames drawn with no program.
-void ExpectStartThenFrameLinesOnly(const std::string& out, const std::string& expected)
+// Frames drawn with no program print nothing, so the start is all there is.
+void ExpectOnlyTheStart(const std::string& out, const std::string& expected)
 {
-    ASSERT_EQ(out.substr(0, expected.size()), expected);
-    const std::string perFrame = PerFrameErrorLine();
-    ASSERT_FALSE(perFrame.empty());
-    for (std::size_t at = expected.size(); at < out.size(); at += perFrame.size()) {
-        ASSERT_EQ(out.compare(at, perFrame.size(), perFrame), 0)
-            << "not a frame's line: " << out.substr(at, out.find('\n', at) - at);
-    }
+    ASSERT_EQ(out, expected);
 }
 
 std::string RealPath(const std::string& path)
@@ -84,7 +77,7 @@ TEST_F(FileLinesEndToEndTest, PlantedErrorIsListedAtItsLineAfterEachProgramsLog)
 
     const DemoRun plain = RunUntilEscape(dir.Path(), {});
     EXPECT_EQ(plain.err, build.err);
-    ExpectStartThenFrameLinesOnly(plain.out, expected);
+    ExpectOnlyTheStart(plain.out, expected);
 
     const DemoRun listed = RunUntilEscape(dir.Path(), {"--file-lines"});
     EXPECT_EQ(listed.err, build.err);
@@ -122,7 +115,7 @@ TEST_F(FileLinesEndToEndTest, PlantedErrorIsListedAtItsLineAfterEachProgramsLog)
         withoutListing.erase(withoutListing.find(line), line.size());
     }
     EXPECT_EQ(withoutListing.find(path + ":"), std::string::npos) << "one line per program";
-    ExpectStartThenFrameLinesOnly(withoutListing, expected);
+    ExpectOnlyTheStart(withoutListing, expected);
 }
 
 }  // namespace

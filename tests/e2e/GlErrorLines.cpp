@@ -51,15 +51,6 @@ std::string GlErrorLinesOf(const std::function<void()>& glWork)
     return GlErrorLines();
 }
 
-std::string PerFrameErrorLine()
-{
-    return GlErrorLinesOf([] {
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        glUseProgram(0);
-        glUniformMatrix4fv(-1, 1, GL_FALSE, identity);
-    });
-}
-
 std::string SetUpErrorLines(SetUpError kind, const std::vector<Block>& registry)
 {
     if (kind == SetUpError::ProgramZero) {

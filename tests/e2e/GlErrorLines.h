@@ -15,10 +15,6 @@ std::string GlErrorLines();
 // The error lines the demo's GL error check prints after `glWork`.
 std::string GlErrorLinesOf(const std::function<void()>& glWork);
 
-// Each frame drawn with no program sets a model-view uniform with no
-// program in use.
-std::string PerFrameErrorLine();
-
 // The first GL call of set-up that fails decides the one error line of its
 // final check (the driver keeps a single error flag per context; with
 // another driver more lines may follow, which this table does not model).

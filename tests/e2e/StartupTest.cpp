@@ -44,6 +44,27 @@ TEST_F(StartupTest, PrintsDriverLinesAndHelpThenEndsOnEscape)
     EXPECT_EQ(demo.Stderr(), "");
 }
 
+// Piped as to `tee`, the whole start-up text arrives while the demo runs
+// and waits for keys, not when a later line fills stdio's buffer.
+TEST_F(StartupTest, StdoutAPipeGetsTheHelpTextBeforeAnyKey)
+{
+    const std::string expected = ExpectedStartupText();
+    ASSERT_NE(expected.find("Press ESCAPE to exit.\n"), std::string::npos);
+
+    DemoProcess demo;
+    ASSERT_TRUE(demo.StartWithStdoutPipe(dir.Path()));
+    const std::string arrived = demo.ReadPipedStdout(
+        [&](const std::string& text) { return text.size() >= expected.size(); }, 30.0);
+    EXPECT_EQ(arrived, expected);
+    EXPECT_TRUE(demo.IsRunning()) << "the text came only as the demo ended";
+
+    ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stderr();
+    ASSERT_TRUE(demo.SendKeys({"Escape"}));
+    demo.ReadPipedStdout([](const std::string&) { return false; }, 10.0);
+    EXPECT_EQ(demo.WaitForExit(), 0);
+    EXPECT_EQ(demo.Stdout(), expected) << "nothing more after Escape";
+}
+
 TEST_F(StartupTest, MissingDisplayFailsWithGlfwsOwnWords)
 {
     const std::string display = ":65001";

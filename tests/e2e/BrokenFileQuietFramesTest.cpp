@@ -1,0 +1,111 @@
+// A demo started on a file that builds no program: after start-up's compile
+// logs and set-up's GL error lines the console stays quiet however many
+// frames are drawn, so the logs that say what to fix stay on the screen;
+// the frames still draw what the driver draws with no program, and a save
+// that mends the file brings the lit scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/BrokenFileCases.h"
+#include "tests/e2e/DemoProcess.h"
+#include "tests/e2e/DriverTextOracle.h"
+#include "tests/e2e/GlErrorLines.h"
+#include "tests/e2e/StartupText.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+constexpr double kWaitSeconds = 60.0;
+const char* const kBothRebuilt = "Vantrel.glsl reloaded: Gouraud and Phong programs rebuilt.\n";
+
+struct PixelCounts {
+    int drawn = 0;  // not the cleared black
+    int white = 0;
+    int red = 0;  // the lit floor's colour
+};
+
+PixelCounts CountPixels(const RgbImage& image)
+{
+    PixelCounts counts;
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            const unsigned char* p = image.At(x, y);
+            counts.drawn += p[0] + p[1] + p[2] > 0 ? 1 : 0;
+            counts.white += p[0] > 250 && p[1] > 250 && p[2] > 250 ? 1 : 0;
+            counts.red += p[0] > p[1] + 40 && p[0] > p[2] + 40 ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+void SaveRenameOver(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen((path + ".tmp").c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_EQ(std::rename((path + ".tmp").c_str(), path.c_str()), 0);
+}
+
+class BrokenFileQuietFramesTest : public GlContextTest {};
+
+TEST_F(BrokenFileQuietFramesTest, SharedBlockBrokenPrintsNoFrameErrorsAndAFixingSaveDrawsTheScene)
+{
+    // calcPhongLighting is compiled into both programs: neither builds.
+    Lines lines = RealLines();
+    lines.insert(lines.begin() + static_cast<long>(BeginOf(lines, "calcPhongLighting")) + 1,
+                 "float broken = ;");
+    const std::vector<Block> registry = BlocksOf(lines);
+    const BuildOutcome build = BuildBothPrograms(registry);
+    ASSERT_FALSE(build.gouraud);
+    ASSERT_FALSE(build.phong);
+    ASSERT_NE(build.out.find("ERROR"), std::string::npos) << "no compile log: " << build.out;
+    const std::string setUpErrors = SetUpErrorLines(SetUpError::ProgramZero, registry);
+    ASSERT_FALSE(setUpErrors.empty());
+    const std::string expectedOut = ExpectedStartupText() + build.out + setUpErrors;
+
+    ScratchDir dir;
+    const std::string path = dir.WriteFile(kFileName, JoinLines(lines));
+    DemoProcess demo;
+    ASSERT_TRUE(demo.Start(dir.Path(), demo.SwapCountEnvironment()));
+    ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
+
+    // W fills the polygons: with no program the driver draws them white.
+    ASSERT_TRUE(demo.SendKeys({"w"}));
+    RgbImage unlit;
+    EXPECT_TRUE(demo.WaitForPicture(
+        unlit, [](const RgbImage& shot) { return CountPixels(shot).white > 800 * 600 / 50; },
+        kWaitSeconds))
+        << "the frames with no program draw nothing: " << CountPixels(unlit).white
+        << " white pixels";
+
+    const long swapsBefore = demo.Swaps();
+    ASSERT_TRUE(demo.WaitForSwaps(300, kWaitSeconds)) << demo.Swaps() << " frames";
+    // Gouraud and Phong alike are missing: P changes nothing printed.
+    ASSERT_TRUE(demo.SendKeys({"p"}));
+    ASSERT_TRUE(demo.WaitForSwaps(demo.Swaps() + 60, kWaitSeconds));
+    EXPECT_GT(demo.Swaps(), swapsBefore);
+    EXPECT_EQ(demo.Stdout(), expectedOut);
+    EXPECT_EQ(demo.Stderr(), build.err);
+
+    SaveRenameOver(path, ReadWholeFile(SourcePath("data/Vantrel.glsl")));
+    RgbImage lit;
+    EXPECT_TRUE(demo.WaitForPicture(
+        lit,
+        [](const RgbImage& shot) {
+            const PixelCounts counts = CountPixels(shot);
+            return counts.red > 10000 && counts.white < 1000;
+        },
+        kWaitSeconds))
+        << "the mended file does not draw the lit scene: " << CountPixels(lit).red << " red pixels";
+    EXPECT_EQ(demo.Stdout(), expectedOut + kBothRebuilt);
+
+    ASSERT_TRUE(demo.SendKeys({"Escape"}));
+    EXPECT_EQ(demo.WaitForExit(), 0);
+}
+
+}  // namespace
