@@ -14,11 +14,12 @@
 #include "app/AppState.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "geometry/GlMeshPlatform.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "geometry/GlMeshPlatform.h"
+#include "lighting/BuildRecords.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void SetFixedGlState()
     glEnable(GL_CULL_FACE);
 }
 
-int RunGlintara()
+int RunGlintara(bool fileLines)
 {
     glfwSetErrorCallback(OnGlfwError);
     SetAllocatorThresholds();
@@ -100,6 +101,7 @@ int RunGlintara()
     SetFixedGlState();
     ReportGlErrors();
 
+    SetFileLinePath(ShaderFileLinePath(fileLines));
     // Before the start-up load, so a save made while it runs is not missed.
     StartShaderFileWatch(glfwGetTime());
     SetupScene();
