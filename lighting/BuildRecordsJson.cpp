@@ -157,6 +157,9 @@ void AppendRecord(std::string& out, const LightingBuildRecords& build, const Bui
     out += "],";
     AppendKey(out, "log");
     AppendNullableNumber(out, d.log, d.log >= 0);
+    out += ',';
+    AppendKey(out, "summary");
+    out += d.summary ? "true" : "false";
     out += '}';
 }
 

@@ -23,6 +23,10 @@ struct Diagnostic {
     std::string message;  // as the loader, registry or driver wrote it
     ConsoleStream stream = ConsoleStream::standardError;
     int log = -1;  // index into Diagnostics::logs for compile and link records
+    // A line that heads the entries of a driver log, or that follows from an
+    // error recorded before it: printed on the console like any other, but
+    // no problem of its own for a count or a list of problems.
+    bool summary = false;
 };
 
 // A compile's or link's info log as the driver returned it, with the code

@@ -232,6 +232,7 @@ void AddDriverLogRecords(DriverLog log, const std::vector<JoinedBlock>& blocks,
                          const std::string& headline, Diagnostics& diagnostics)
 {
     const int logIndex = static_cast<int>(diagnostics.logs.size());
+    const std::size_t headIndex = diagnostics.records.size();
     Diagnostic head;
     head.stage = log.stage;
     head.message = headline;
@@ -265,6 +266,8 @@ void AddDriverLogRecords(DriverLog log, const std::vector<JoinedBlock>& blocks,
         }
         start = end + 1;
     }
+    // A log with entries says what is wrong; its headline only says that.
+    diagnostics.records[headIndex].summary = diagnostics.records.size() > headIndex + 1;
     diagnostics.logs.push_back(std::move(log));
 }
 

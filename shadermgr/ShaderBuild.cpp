@@ -64,14 +64,16 @@ void PrintInfoLog(const char* headline, const std::string& log)
 }
 
 // Prints a line of LinkShaderProgram (`text` without its line end) and
-// keeps it as a link record.
-void ReportLinkMessage(const std::string& text, Diagnostics& diagnostics)
+// keeps it as a link record; `summary` for a line that only follows from
+// an error recorded before it.
+void ReportLinkMessage(const std::string& text, Diagnostics& diagnostics, bool summary = false)
 {
     PrintLine((text + "\n").c_str());
     GlShaderMgr::Diagnostic record;
     record.stage = GlShaderMgr::BuildStage::link;
     record.message = text;
     record.stream = GlShaderMgr::ConsoleStream::standardOutput;
+    record.summary = summary;
     diagnostics.records.push_back(record);
 }
 
@@ -92,7 +94,8 @@ bool CheckShaderList(int numShaders, const unsigned int* shaders, Diagnostics& d
     std::vector<GLint> typesSeen;
     for (int i = 0; i < numShaders; i++) {
         if (!IsCompiledShader(shaders[i])) {
-            ReportLinkMessage("ERROR: Shader is not valid or did not compile. ", diagnostics);
+            // The compile, or the missing block, was reported as it failed.
+            ReportLinkMessage("ERROR: Shader is not valid or did not compile. ", diagnostics, true);
             return false;
         }
         GLint type = 0;

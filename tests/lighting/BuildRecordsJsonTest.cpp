@@ -120,6 +120,7 @@ TEST(BuildRecordsJsonTest, WritesTheRecordsLogsAndMarks)
         Record(GlShaderMgr::BuildStage::link, LightingProgram::phong, 0, 1, "unresolved"),
         Record(GlShaderMgr::BuildStage::layout, LightingProgram::none, 0, -1, "layout"),
     };
+    build.records[0].diagnostic.summary = true;
     build.records[1].diagnostic.block = "calcPhongLighting";
     build.records[1].diagnostic.fileColumn = 11;
     build.records[3].diagnostic.stream = GlShaderMgr::ConsoleStream::standardError;
@@ -129,16 +130,16 @@ TEST(BuildRecordsJsonTest, WritesTheRecordsLogsAndMarks)
         "{\"build\":3,\"file\":\"Vantrel.glsl\",\"records\":["
         "{\"severity\":\"error\",\"stage\":\"compile\",\"program\":\"Phong\",\"block\":null,"
         "\"line\":null,\"column\":null,\"message\":\"HEAD\",\"stream\":\"stdout\",\"marks\":[],"
-        "\"log\":0},"
+        "\"log\":0,\"summary\":true},"
         "{\"severity\":\"error\",\"stage\":\"compile\",\"program\":\"Phong\","
         "\"block\":\"calcPhongLighting\",\"line\":211,\"column\":11,\"message\":\"syntax error\","
-        "\"stream\":\"stdout\",\"marks\":[211],\"log\":0},"
+        "\"stream\":\"stdout\",\"marks\":[211],\"log\":0,\"summary\":false},"
         "{\"severity\":\"error\",\"stage\":\"link\",\"program\":\"Phong\",\"block\":null,"
         "\"line\":null,\"column\":null,\"message\":\"unresolved\",\"stream\":\"stdout\","
-        "\"marks\":[300,206],\"log\":1},"
+        "\"marks\":[300,206],\"log\":1,\"summary\":false},"
         "{\"severity\":\"error\",\"stage\":\"layout\",\"program\":null,\"block\":null,"
         "\"line\":null,\"column\":null,\"message\":\"layout\",\"stream\":\"stderr\",\"marks\":[],"
-        "\"log\":null}],"
+        "\"log\":null,\"summary\":false}],"
         "\"logs\":[{\"stage\":\"compile\",\"program\":\"Phong\","
         "\"blocks\":[\"fragmentShader_PhongPhong\",\"calcPhongLighting\"],"
         "\"text\":\"0:31(11): error: syntax error\\u000A\"},"

@@ -109,6 +109,32 @@ TEST_F(BuildRecordsTest, ErrorInTheSharedBlockIsOnItsFileLineForBothPrograms)
     EXPECT_EQ(withoutListing, plain.out);
 }
 
+// One typo is one problem per program that compiles it: the compile's
+// headline and the link's "did not compile" line only follow from it.
+TEST_F(BuildRecordsTest, HeadlinesAndFollowingLinesAreSummariesNotProblems)
+{
+    const std::string shipped = ShippedShaderText();
+    const int planted = LineOf(shipped, "#beginglsl codeblock calcPhongLighting") + 4;
+    BuildLightingFromText(WithLineAt(shipped, planted, "float broken = ;"));
+
+    for (LightingProgram program : {LightingProgram::gouraud, LightingProgram::phong}) {
+        SCOPED_TRACE(LightingProgramName(program));
+        const std::vector<const BuildRecord*> compile =
+            RecordsOf(program, GlShaderMgr::BuildStage::compile);
+        ASSERT_GE(compile.size(), 2u);
+        EXPECT_EQ(compile[0]->diagnostic.message, "ERROR::Shader compilation failed!");
+        EXPECT_TRUE(compile[0]->diagnostic.summary);
+        for (std::size_t i = 1; i < compile.size(); i++) {
+            EXPECT_FALSE(compile[i]->diagnostic.summary) << compile[i]->diagnostic.message;
+        }
+        for (const BuildRecord* record : RecordsOf(program, GlShaderMgr::BuildStage::link)) {
+            EXPECT_EQ(record->diagnostic.message,
+                      "ERROR: Shader is not valid or did not compile. ");
+            EXPECT_TRUE(record->diagnostic.summary);
+        }
+    }
+}
+
 TEST_F(BuildRecordsTest, LoaderLinkAndLayoutFailuresGiveTheirRecords)
 {
     // An end line outside any block, at the very end of the file.

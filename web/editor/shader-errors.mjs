@@ -28,6 +28,9 @@ export function marksOfBuild(build, lineCount) {
     const general = [];
     const lastLine = Math.max(lineCount, 1);
     for (const record of build.records) {
+        if (record.summary) {
+            continue;
+        }
         const text = recordText(record);
         if (record.marks.length === 0) {
             if (!general.includes(text)) {

@@ -30,9 +30,10 @@ export function runBuild(build) {
     return readBuild();
 }
 
-// The problems of a build: its records, and those left out of it.
+// The problems of a build: its records but those that only head a driver's
+// log or follow from another record, and those left out of the records.
 export function problemCount(build) {
-    return build.records.length + build.omitted;
+    return build.records.filter((record) => !record.summary).length + build.omitted;
 }
 
 export function hasErrors(build) {

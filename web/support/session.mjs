@@ -3,7 +3,6 @@
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before} from 'node:test';
-import {fileURLToPath} from 'node:url';
 import {launchBrowser} from './browser.mjs';
 import {startServer} from './server.mjs';
 

@@ -25,7 +25,7 @@ function overlay(demo) {
 async function problemCount(demo) {
     return demo.page.evaluate((page) => {
         const build = page.latestBuild();
-        return build.records.length + build.omitted;
+        return build.records.filter((record) => !record.summary).length + build.omitted;
     }, demo.pageModule);
 }
 
@@ -37,7 +37,10 @@ test('hidden while the text builds; the last working programs while it has error
     const line = lineInBlock('fragmentShader_PhongPhong', 'fragColor = applyTextureMap');
     await editLine(demo, line, [{text: ' oops;'}]);
     const shown = await overlay(demo);
-    assert.equal(shown.text, `showing the last working programs: ${problems(await problemCount(demo))}`);
+    // One typo in a block of one program is one problem: the compile's
+    // headline and the link's line after it follow from it.
+    assert.equal(shown.text, 'showing the last working programs: 1 problem');
+    assert.equal(await problemCount(demo), 1);
     assert.ok(shown.shown && shown.over, JSON.stringify(shown));
     await editLine(demo, line, Array(6).fill('Backspace'));
     assert.deepEqual(await overlay(demo), {text: '', shown: false, over: false});

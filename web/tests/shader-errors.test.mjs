@@ -10,7 +10,7 @@ import {marksOfBuild, recordText} from '../editor/shader-errors.mjs';
 function record(fields) {
     return {severity: 'error', stage: 'compile', program: 'Phong', block: 'calcPhongLighting',
             line: null, column: null, message: 'm', stream: 'stdout', marks: [], log: 0,
-            ...fields};
+            summary: false, ...fields};
 }
 
 function build(records, omitted = 0) {
@@ -48,6 +48,13 @@ test('records become marks by line and lineless ones general problems', () => {
                    record({stage: 'load', program: null, block: null, log: null, message: 'N'}),
                    record({stage: 'load', program: null, block: null, log: null, message: 'N'})],
          marks: [], general: ['L', 'N']},
+        // A log's headline and a line that follows from another record say
+        // nothing the entries do not.
+        {name: 'summaries are neither marks nor general problems',
+         records: [record({message: 'ERROR::Shader compilation failed!', summary: true}),
+                   record({line: 5, marks: [5], message: 'e'}),
+                   record({stage: 'link', message: 'did not compile', summary: true})],
+         marks: [{line: 5, severity: 'error', message: 'e'}], general: []},
     ];
     for (const c of cases) {
         const marks = marksOfBuild(build(c.records), 100);
