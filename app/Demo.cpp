@@ -14,11 +14,12 @@
 #include "app/AppState.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "geometry/GlMeshPlatform.h"
 #include "app/Keyboard.h"
+#include "app/PointerPlatform.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "geometry/GlMeshPlatform.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int RunGlintara()
 
     glfwSetFramebufferSizeCallback(window, OnFramebufferResize);
     glfwSetKeyCallback(window, OnKey);
+    InstallPointerCallbacks(window);
     SetFixedGlState();
     ReportGlErrors();
 
