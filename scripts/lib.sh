@@ -195,7 +195,7 @@ glintara_web_env() {
 }
 
 # glintara_build_web DIR: configures (once) and builds the web target in
-# DIR; the page to serve is then DIR/app.
+# DIR; the folder to serve is then DIR/site.
 glintara_build_web() {
     local dir="$1"
     glintara_web_env
