@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {launchBrowser} from '../support/browser.mjs';
-import {canvasPicture, openDemo, picturePhase, waitForNewFrames} from '../support/demo-page.mjs';
+import {canvasPicture, openDemo, picturePhase, reloadDemo, waitForNewFrames} from '../support/demo-page.mjs';
 import {agreement, differingPixels} from '../support/images.mjs';
 import {startServer} from '../support/server.mjs';
 import {siteDir} from '../support/session.mjs';
@@ -81,13 +81,7 @@ async function openPage(overrides) {
 
 // Reloads the page and waits, as openDemo does, for the demo's frames.
 async function reloadPage(demo) {
-    await demo.page.reload();
-    await demo.page.waitForFunction(() => typeof Module !== 'undefined' &&
-                                          typeof Module._glintara_frames_drawn === 'function' &&
-                                          Module._glintara_frames_drawn() > 0,
-                                    null, {timeout: 90000});
-    await demo.page.evaluate((phase) => Module._glintara_pin_animation_phase(phase), picturePhase);
-    await waitForNewFrames(demo);
+    await reloadDemo(demo, picturePhase);
 }
 
 function rebuildCount(demo) {

@@ -8,11 +8,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 import {openDemo, waitForNewFrames} from '../support/demo-page.mjs';
 import {siteDir, useBrowserSession} from '../support/session.mjs';
 
 const session = useBrowserSession();
-const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 function filesUnder(dir, prefix = '') {
     return fs.readdirSync(dir, {withFileTypes: true}).flatMap((entry) =>
