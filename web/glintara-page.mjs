@@ -29,6 +29,7 @@ import {editorStartBytes, startEditor} from './editor/editor.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
 import {appendConsole, attachConsolePanel} from './page/console-panel.mjs';
 import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
+import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 
 export {latestBuild, onBuild, readBuild} from './page/build-records.mjs';
@@ -40,6 +41,7 @@ const canvas = document.getElementById('canvas');
 
 attachConsolePanel(document.getElementById('console'));
 keepDemoKeysFromPage();
+attachOrbit(canvas);
 startEditor();
 startDemo({
     createGlintara,
