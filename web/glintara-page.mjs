@@ -18,21 +18,28 @@
 //                               numbers and strings, returns its number
 //   callDemoText(name, ...args) the same for a function returning a text
 //   callDemoWithBytes(name, bytes)  name(const char*, int) on a Uint8Array
-//   readBuild(), latestBuild(), onBuild(listener)
+//   readBuild(), latestBuild(), onBuild(listener), runBuild(build)
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
+//
+// In the page, #panel-box (under the canvas, in the picture's column) is
+// the place for a panel of the demo's settings.
 //   appendConsole(text, kind)   a line in the console panel (kind
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
 
 import {editorStartBytes, startEditor} from './editor/editor.mjs';
+import {onBuild, onBuildStart} from './page/build-records.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
-import {appendConsole, attachConsolePanel} from './page/console-panel.mjs';
+import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines}
+    from './page/console-panel.mjs';
 import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
 import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
+import {rememberKeysFold} from './page/keys-fold.mjs';
+import {attachOverlay} from './page/overlay.mjs';
 
-export {latestBuild, onBuild, readBuild} from './page/build-records.mjs';
+export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
 export {appendConsole} from './page/console-panel.mjs';
 export {callDemo, callDemoText, callDemoWithBytes, isRunning, isStopped, onDemoStopped,
         whenRunning} from './page/demo.mjs';
@@ -40,6 +47,10 @@ export {callDemo, callDemoText, callDemoWithBytes, isRunning, isStopped, onDemoS
 const canvas = document.getElementById('canvas');
 
 attachConsolePanel(document.getElementById('console'));
+onBuildStart(collectBuildLines);
+onBuild(markBuildLines);
+attachOverlay(document.getElementById('canvas-overlay'));
+rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 attachOrbit(canvas);
 startEditor();

@@ -53,8 +53,13 @@ try {
     await waitForNewFrames(demo);
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');
-    for (let i = 1; i < editLine; i++) {
-        await page.keyboard.press('ArrowDown');
+    // The editor wraps long lines: each Down moves at most one file line.
+    const caretLine = () => page.evaluate(
+        () => Number(document.querySelector('.cm-activeLineGutter').textContent));
+    for (let at = await caretLine(); at < editLine; at = await caretLine()) {
+        for (let i = at; i < editLine; i++) {
+            await page.keyboard.press('ArrowDown');
+        }
     }
     await page.keyboard.press('End');
     const timings = await page.evaluateHandle((pageModule) => {

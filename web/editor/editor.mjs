@@ -10,23 +10,26 @@
 import {history, historyKeymap, defaultKeymap, insertTab, indentLess} from '@codemirror/commands';
 import {bracketMatching, defaultHighlightStyle, StreamLanguage, syntaxHighlighting}
     from '@codemirror/language';
-import {shader} from '@codemirror/legacy-modes/mode/clike';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {EditorState} from '@codemirror/state';
-import {drawSelection, EditorView, highlightActiveLine, highlightSpecialChars, keymap,
-        lineNumbers} from '@codemirror/view';
+import {drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
+        highlightSpecialChars, keymap, lineNumbers} from '@codemirror/view';
 
-import {readBuild} from '../page/build-records.mjs';
+import {problemCount, readBuild, runBuild} from '../page/build-records.mjs';
 import {callDemoWithBytes, isStopped, whenRunning} from '../page/demo.mjs';
-import {forgetText, keepText, keptText} from './keep.mjs';
+import {inlineMessages, setInlineMessages} from './inline-messages.mjs';
+import {forgetText, keepText, keptEdit, textHash} from './keep.mjs';
 import {installKeyGuard} from './key-guard.mjs';
-import {marksOfBuild} from './shader-errors.mjs';
+import {marksOfBuild, recordText} from './shader-errors.mjs';
+import {vantrelMode} from './vantrel-mode.mjs';
 
 const pauseMs = 300;
 const editorBox = document.getElementById('editor-box');
 const statusLine = document.getElementById('editor-status');
 const keepLine = document.getElementById('editor-keep');
+const keepChoices = document.getElementById('editor-keep-choices');
 const generalList = document.getElementById('editor-general');
+const problemsList = document.getElementById('editor-problems');
 const storage = (() => {
     try {
         return window.localStorage;
@@ -36,6 +39,9 @@ const storage = (() => {
 })();
 
 let servedText = null;
+// The hash of the served text the edit in the editor started from (null:
+// not known, for an edit kept without one).
+let editBase = null;
 let view = null;
 let pauseTimer = null;
 let demoRunning = false;
@@ -52,13 +58,40 @@ function showMarks(build) {
         return {from: line.from, to: line.to, severity: mark.severity, message: mark.message};
     });
     view.dispatch(setDiagnostics(view.state, diagnostics));
+    view.dispatch({effects: setInlineMessages.of(marks)});
     generalList.replaceChildren(...general.map((message) => {
         const item = document.createElement('li');
         item.textContent = message;
         return item;
     }));
+    showProblems(build, doc.lines);
     editorBox.dataset.marks = String(marks.length);
-    return marks.length + general.length;
+}
+
+function moveCursorToLine(lineNumber) {
+    const line = view.state.doc.line(lineNumber);
+    view.dispatch({selection: {anchor: line.from}, scrollIntoView: true});
+    view.focus();
+}
+
+// The problems list: each record that marks lines, with its file line (a
+// link record marks the begin lines of its blocks); a click moves the
+// cursor there.
+function showProblems(build, lineCount) {
+    const items = build.records.filter((record) => record.marks.length > 0).map((record) => {
+        const lines = record.marks.map((line) => Math.min(Math.max(line, 1), Math.max(lineCount, 1)));
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = record.severity;
+        button.dataset.line = String(lines[0]);
+        const where = lines.length === 1 ? `line ${lines[0]}` : `lines ${lines.join(', ')}`;
+        button.textContent = `${where}: ${recordText(record)}`;
+        button.addEventListener('click', () => moveCursorToLine(lines[0]));
+        const item = document.createElement('li');
+        item.appendChild(button);
+        return item;
+    });
+    problemsList.replaceChildren(...items);
 }
 
 // What a rebuild put in place, from the build's own account of it.
@@ -76,7 +109,8 @@ function rebuildSummary(rebuilt) {
 }
 
 // The start-up build is build 1; every later one is a rebuild.
-function describeBuild(build, problems) {
+function describeBuild(build) {
+    const problems = problemCount(build);
     const summary = build.build > 1
         ? `${build.file} reloaded: ${rebuildSummary(build.rebuilt)}` : 'Built.';
     statusLine.textContent = problems === 0
@@ -84,9 +118,9 @@ function describeBuild(build, problems) {
         : `${summary} ${problems} problem${problems === 1 ? '' : 's'}: see the marked lines.`;
 }
 
-function showBuild() {
-    const build = readBuild();
-    describeBuild(build, showMarks(build));
+function showBuild(build) {
+    showMarks(build);
+    describeBuild(build);
 }
 
 // ---- keeping -------------------------------------------------------------------
@@ -96,8 +130,9 @@ function megabytes(text) {
 }
 
 function keep(text) {
-    const result = keepText(storage, text, servedText);
+    const result = keepText(storage, text, servedText, editBase);
     keepLine.dataset.kept = result;
+    keepChoices.hidden = true;
     if (result === 'kept') {
         keepLine.textContent =
             'Your edits are kept in this browser; they differ from the served Vantrel.glsl.';
@@ -127,8 +162,8 @@ function rebuild() {
     if (isStopped()) {
         return;
     }
-    callDemoWithBytes('glintara_rebuild_shaders', new TextEncoder().encode(text));
-    showBuild();
+    const bytes = new TextEncoder().encode(text);
+    showBuild(runBuild(() => callDemoWithBytes('glintara_rebuild_shaders', bytes)));
     rebuildCount++;
     editorBox.dataset.rebuilds = String(rebuildCount);
 }
@@ -164,13 +199,16 @@ function makeEditor(text) {
                 EditorState.lineSeparator.of('\n'),
                 lineNumbers(),
                 lintGutter(),
+                highlightActiveLineGutter(),
                 highlightSpecialChars(),
                 history(),
                 drawSelection(),
                 highlightActiveLine(),
                 bracketMatching(),
-                StreamLanguage.define(shader),
+                StreamLanguage.define(vantrelMode),
                 syntaxHighlighting(defaultHighlightStyle),
+                EditorView.lineWrapping,
+                inlineMessages,
                 keymap.of([
                     {key: 'Mod-Enter', run: rebuildNow},
                     {key: 'Tab', run: insertTab, shift: indentLess},
@@ -206,22 +244,23 @@ function download() {
 
 function reset() {
     forgetText(storage);
+    keepChoices.hidden = true;
     if (view !== null && servedText !== null) {
+        editBase = textHash(servedText);
         setText(servedText);
         rebuildNow();
     }
 }
 
-// Once the served file is fetched (null when it could not be), the bytes
-// the demo starts from: the kept text when there is one that differs.
-export function editorStartBytes(servedBytes) {
-    servedText = servedBytes === null ? null : new TextDecoder().decode(servedBytes);
-    const kept = keptText(storage);
-    const fromKept = kept !== null && kept !== servedText;
-    const text = fromKept ? kept : (servedText === null ? '' : servedText);
-    makeEditor(text);
+// The note on where the text in the editor came from, at start-up.
+function describeStart(fromKept, kept) {
     if (servedText === null) {
         keepLine.textContent = 'Vantrel.glsl could not be fetched from the page\'s address.';
+    } else if (fromKept && kept.base !== null && kept.base !== textHash(servedText)) {
+        keepLine.dataset.kept = 'kept';
+        keepLine.textContent = 'The served Vantrel.glsl has changed since you made the edit kept ' +
+            'in this browser. The editor shows your edit: keep it, or take the served file?';
+        keepChoices.hidden = false;
     } else if (fromKept) {
         keepLine.dataset.kept = 'kept';
         keepLine.textContent = 'Started from your edited text kept in this browser: it differs ' +
@@ -230,15 +269,33 @@ export function editorStartBytes(servedBytes) {
         keepLine.dataset.kept = 'served';
         keepLine.textContent = 'This is the served Vantrel.glsl.';
     }
+}
+
+// Keep my edit: from now on the edit counts as made from the served file.
+function keepMine() {
+    editBase = textHash(servedText);
+    keep(view.state.doc.toString());
+}
+
+// Once the served file is fetched (null when it could not be), the bytes
+// the demo starts from: the kept text when there is one that differs.
+export function editorStartBytes(servedBytes) {
+    servedText = servedBytes === null ? null : new TextDecoder().decode(servedBytes);
+    const kept = keptEdit(storage);
+    const fromKept = kept !== null && kept.text !== servedText;
+    editBase = fromKept ? kept.base : (servedText === null ? null : textHash(servedText));
+    const text = fromKept ? kept.text : (servedText === null ? '' : servedText);
+    makeEditor(text);
+    describeStart(fromKept, kept);
     whenRunning.then(() => {
-        showBuild();
+        showBuild(readBuild());
         demoRunning = true;
         if (rebuildWhenRunning) {
             rebuildNow();
         }
     });
     if (fromKept) {
-        return new TextEncoder().encode(kept);
+        return new TextEncoder().encode(kept.text);
     }
     return servedBytes;
 }
@@ -246,6 +303,12 @@ export function editorStartBytes(servedBytes) {
 export function startEditor() {
     installKeyGuard(window, (target) => target instanceof Node && editorBox.contains(target));
     document.getElementById('editor-reset').addEventListener('click', reset);
+    document.getElementById('editor-take-served').addEventListener('click', reset);
+    document.getElementById('editor-keep-mine').addEventListener('click', () => {
+        if (view !== null) {
+            keepMine();
+        }
+    });
     // The buttons act once the editor holds the file.
     document.getElementById('editor-download').addEventListener('click', () => {
         if (view !== null) {

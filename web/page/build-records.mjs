@@ -8,10 +8,35 @@ import {callDemo, callDemoText} from './demo.mjs';
 
 let latest = null;
 const listeners = [];
+const startListeners = [];
 
 // `listener(build)` after every build read from now on.
 export function onBuild(listener) {
     listeners.push(listener);
+}
+
+// `listener()` right before each build that runBuild starts.
+export function onBuildStart(listener) {
+    startListeners.push(listener);
+}
+
+// Runs `build()` (a call that makes the demo build, such as a rebuild from
+// the editor's text), then reads its records.
+export function runBuild(build) {
+    for (const listener of startListeners) {
+        listener();
+    }
+    build();
+    return readBuild();
+}
+
+// The problems of a build: its records, and those left out of it.
+export function problemCount(build) {
+    return build.records.length + build.omitted;
+}
+
+export function hasErrors(build) {
+    return build.omitted > 0 || build.records.some((record) => record.severity === 'error');
 }
 
 // The latest build read, or null before the first.

@@ -98,6 +98,37 @@ async function waitForRebuilds(demo, count) {
     await waitForNewFrames(demo);
 }
 
+// The file line the caret is on, as the editor's gutter shows it.
+function caretLine(demo) {
+    return demo.page.evaluate(() => Number(document.querySelector('.cm-activeLineGutter').textContent));
+}
+
+// Arrow Down until the caret is on file line `lineNumber`. The editor wraps
+// long lines and the arrow moves through the wrapped rows, so each press
+// moves at most one file line: press as many as are left, then look again.
+async function moveCaretDownTo(demo, lineNumber) {
+    for (let at = await caretLine(demo); at < lineNumber; at = await caretLine(demo)) {
+        for (let i = at; i < lineNumber; i++) {
+            await demo.page.keyboard.press('ArrowDown');
+        }
+    }
+}
+
+// End until the caret stands at the end of its file line (in a wrapped line
+// End stops at each row's end first).
+async function pressEndOfLine(demo) {
+    const atLineEnd = () => demo.page.evaluate(() => {
+        const selection = document.getSelection();
+        const after = document.createRange();
+        after.selectNodeContents(document.querySelector('.cm-activeLine'));
+        after.setStart(selection.focusNode, selection.focusOffset);
+        return after.toString() === '';
+    });
+    do {
+        await demo.page.keyboard.press('End');
+    } while (!(await atLineEnd()));
+}
+
 // Types `keys` (Playwright key names, or {text}) with the caret at the end
 // of line `lineNumber`, reached from the top with the arrow keys; then
 // waits for the rebuild after the pause.
@@ -106,10 +137,8 @@ async function editLine(demo, lineNumber, keys) {
     const {page} = demo;
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');
-    for (let i = 1; i < lineNumber; i++) {
-        await page.keyboard.press('ArrowDown');
-    }
-    await page.keyboard.press('End');
+    await moveCaretDownTo(demo, lineNumber);
+    await pressEndOfLine(demo);
     for (const key of keys) {
         if (typeof key === 'string') {
             await page.keyboard.press(key);
@@ -303,12 +332,9 @@ test('a link failure marks the begin lines of that program\'s blocks', async () 
                     'applyTextureMap'].map((name) => lineInBlock(name, '') - 1).sort((a, b) => a - b);
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');
-    let at = 1;
     const marked = [];
     for (const line of begins) {
-        for (; at < line; at++) {
-            await page.keyboard.press('ArrowDown');
-        }
+        await moveCaretDownTo(demo, line);
         const lines = await markedLines(demo);
         marked.push(...lines.filter((n) => n === line));
         assert.match(await markMessage(demo, line), /Link of the Phong program failed/);
