@@ -38,6 +38,7 @@ import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
 import {attachOverlay} from './page/overlay.mjs';
+import {attachShare} from './page/share.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
 export {appendConsole} from './page/console-panel.mjs';
@@ -54,6 +55,7 @@ rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 attachOrbit(canvas);
 startEditor();
+attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
 startDemo({
     createGlintara,
     canvas,
