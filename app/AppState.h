@@ -5,8 +5,8 @@
 
 #include "geometry/GlGeomCylinder.h"
 #include "geometry/GlGeomSphere.h"
-#include "lighting/PhongRecords.h"
 #include "math/LinearR4.h"
+#include "lighting/PhongRecords.h"
 
 constexpr int kNumLights = 4;
 constexpr int kMinMeshResolution = 3;
