@@ -77,11 +77,42 @@ const osFrame = median(os.map((r) => r.median_ms_per_frame));
 lines.push(`| -O3 | ${kb(o3Wasm.bytes)} / ${kb(o3Wasm.gzip)} | ${kb(o3Js.bytes)} / ${kb(o3Js.gzip)} | ${o3Frame.toFixed(1)} |`);
 lines.push(`| -Os | ${kb(osWasm.bytes)} / ${kb(osWasm.gzip)} | ${kb(osJs.bytes)} / ${kb(osJs.gzip)} | ${osFrame.toFixed(1)} |`);
 lines.push('');
-lines.push(osFrame <= o3Frame
-    ? '`-Os` is smaller and no slower here; the build could take it.'
-    : '`-Os` saves a few KB but its frames were not as fast here, so the build keeps `-O3`.');
+const loaded = start.load_average_1min > start.cores / 2;
+lines.push(loaded
+    ? 'With the machine this loaded (more than half its cores busy with other work) the frame ' +
+      'times of the two builds do not compare, so the build keeps `-O3`: run ' +
+      '`scripts/page-report` on a quiet machine to decide.'
+    : osFrame <= o3Frame
+        ? '`-Os` is smaller and its frames were no slower: the web build could take it.'
+        : '`-Os` is smaller but its frames were slower, so the web build keeps `-O3`.');
 lines.push(end);
-const section = lines.join('\n');
+// Paragraphs (runs of prose lines) reflowed to lines of at most 96
+// characters; tables, headings and markers stay as they are.
+const wrapped = [];
+let paragraph = [];
+const flush = () => {
+    let current = '';
+    for (const word of paragraph.join(' ').split(' ')) {
+        if (current !== '' && current.length + 1 + word.length > 96) {
+            wrapped.push(current);
+            current = word;
+        } else {
+            current = current === '' ? word : `${current} ${word}`;
+        }
+    }
+    if (current !== '') wrapped.push(current);
+    paragraph = [];
+};
+for (const line of lines) {
+    if (line.startsWith('|') || line.startsWith('<!--') || line.startsWith('#') || line === '') {
+        flush();
+        wrapped.push(line);
+    } else {
+        paragraph.push(line);
+    }
+}
+flush();
+const section = wrapped.join('\n');
 
 const doc = fs.existsSync(docFile) ? fs.readFileSync(docFile, 'utf8') : '';
 const from = doc.indexOf(begin);
