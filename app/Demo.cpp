@@ -20,6 +20,7 @@
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
+#include "lighting/BuildRecords.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void SetFixedGlState()
     glEnable(GL_CULL_FACE);
 }
 
-int RunGlintara()
+int RunGlintara(bool fileLines)
 {
     glfwSetErrorCallback(OnGlfwError);
     SetAllocatorThresholds();
@@ -102,6 +103,7 @@ int RunGlintara()
     SetFixedGlState();
     ReportGlErrors();
 
+    SetFileLinePath(ShaderFileLinePath(fileLines));
     // Before the start-up load, so a save made while it runs is not missed.
     StartShaderFileWatch(glfwGetTime());
     SetupScene();

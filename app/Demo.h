@@ -6,4 +6,6 @@
 void SetFixedGlState();
 
 // Returns 0 after a normal end, -1 when the window or GLEW cannot be set up.
-int RunGlintara();
+// With `fileLines` every shader error that names a line of Vantrel.glsl is
+// also printed as PATH:LINE: after the log it came from.
+int RunGlintara(bool fileLines);

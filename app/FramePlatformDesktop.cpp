@@ -2,6 +2,9 @@
 // between frames; the key and resize callbacks run inside that wait, and
 // the watch on Vantrel.glsl is checked before each frame.
 #include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "app/FramePlatform.h"
 #include "app/Scene.h"
@@ -10,6 +13,22 @@
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {
     glfwGetFramebufferSize(window, &width, &height);
+}
+
+std::string ShaderFileLinePath(bool asked)
+{
+    if (!asked) {
+        return std::string();
+    }
+    std::vector<char> folder(4096);
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (folder.size() > (1u << 20)) {
+            return "Vantrel.glsl";  // no absolute path to be had: the name as opened
+        }
+        folder.resize(folder.size() * 2);
+    }
+    const std::string path(folder.data());
+    return path + (path.empty() || path.back() != '/' ? "/" : "") + "Vantrel.glsl";
 }
 
 void RunFrameLoop(GLFWwindow* window)

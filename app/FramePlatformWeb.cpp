@@ -71,6 +71,11 @@ void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
     SizeCanvasForPage(&width, &height);
 }
 
+std::string ShaderFileLinePath(bool /*asked*/)
+{
+    return "Vantrel.glsl";
+}
+
 void RunFrameLoop(GLFWwindow* window)
 {
     demoWindow = window;

@@ -15,10 +15,10 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
+#include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewTurning.h"
 #include "geometry/GlMeshPlatform.h"
-#include "lighting/PhongPrograms.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ void ToggleFillMode()
 void ToggleProgram()
 {
     gouraudSelected = !gouraudSelected;
-    activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                         : PhongPrograms.phong.modelviewMatrixLoc;
+    SelectActiveModelviewLoc();
 }
 
 void ChangeMeshResolution(bool up)

@@ -14,9 +14,10 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
+#include "app/ProgramState.h"
+#include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
 #include "lighting/PhongPrograms.h"
-#include "app/ViewProjection.h"
 
 const Vec3d lightWorldPositions[3] = {
     Vec3d(-5.0, 7.0, 0.0),
@@ -109,8 +110,7 @@ void SetupScene()
 
 void SetSceneStartRecords()
 {
-    activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                         : PhongPrograms.phong.modelviewMatrixLoc;
+    SelectActiveModelviewLoc();
     SetGlobalSettings();
     globalSettings.Upload();
     SetLightFields();

@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "app/GlErrors.h"
+#include "app/ProgramState.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {
@@ -25,16 +26,6 @@ constexpr double kBaseHalfHeight = 6.0;
 // The size of the last resize; the first one comes before any zoom.
 int lastWidth = 800;
 int lastHeight = 600;
-
-void SendProjectionTo(unsigned int program, int projectionMatrixLoc)
-{
-    if (!glIsProgram(program)) {
-        return;
-    }
-    glUseProgram(program);
-    float floats[16];
-    glUniformMatrix4fv(projectionMatrixLoc, 1, GL_FALSE, projMatrix.ToFloatsByColumns(floats));
-}
 
 }  // namespace
 
@@ -87,8 +78,8 @@ void OnFramebufferResize(GLFWwindow* /*window*/, int width, int height)
     projMatrix = ProjectionFor(width, height);
     // Phong last, so it is the one left in use; the frame loop selects its
     // program anew anyway.
-    SendProjectionTo(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc);
-    SendProjectionTo(PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc);
+    SendProjection(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc);
+    SendProjection(PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc);
     ReportGlErrors();
 }
 

@@ -113,7 +113,8 @@ std::string DemoProcess::BinaryPath()
     return path != nullptr ? path : GLINTARA_DEFAULT_BINARY;
 }
 
-bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env)
+bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env,
+                        const std::vector<std::string>& args)
 {
     char outTemplate[] = "/tmp/glintara-out-XXXXXX";
     char errTemplate[] = "/tmp/glintara-err-XXXXXX";
@@ -125,6 +126,8 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
     outPath = outTemplate;
     errPath = errTemplate;
     const std::string binary = BinaryPath();
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
 
     pid = fork();
     if (pid < 0) {
@@ -160,7 +163,8 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> ptrs = ArgvPointers(argv);
+        execv(binary.c_str(), ptrs.data());
         _exit(127);
     }
     close(outFd);
