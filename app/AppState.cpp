@@ -13,6 +13,7 @@ bool halfwayOn = false;
 bool fresnelOn = false;
 double camAzimuth = 0.0;
 double camElevation = 0.25;
+double viewZoom = 1.0;
 Mat4d viewMatrix;
 Mat4d projMatrix;
 PhGlobalData globalSettings;
@@ -38,6 +39,7 @@ void ResetAppStateForTesting()
     fresnelOn = false;
     camAzimuth = 0.0;
     camElevation = 0.25;
+    viewZoom = 1.0;
     viewMatrix = Mat4d();
     projMatrix = Mat4d();
     globalSettings = PhGlobalData();

@@ -24,6 +24,9 @@ extern bool halfwayOn;
 extern bool fresnelOn;
 extern double camAzimuth;
 extern double camElevation;
+// How much larger than at the start the scene shows: the near-plane window
+// is the framebuffer's divided by it.
+extern double viewZoom;
 extern Mat4d viewMatrix;
 extern Mat4d projMatrix;
 extern PhGlobalData globalSettings;

@@ -15,6 +15,7 @@
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
+#include "app/PointerPlatform.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
@@ -102,6 +103,7 @@ int RunGlintara(bool fileLines)
 
     glfwSetFramebufferSizeCallback(window, OnFramebufferResize);
     glfwSetKeyCallback(window, OnKey);
+    InstallPointerCallbacks(window);
     SetFixedGlState();
     ReportGlErrors();
 

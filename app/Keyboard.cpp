@@ -9,7 +9,6 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -19,15 +18,11 @@
 #include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/ViewTurning.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kAngleStep = 0.01;
-constexpr double kElevationLimit = 1.5207963267948965;
 
 void ToggleLight(int k)
 {
@@ -90,42 +85,6 @@ void ChangeOrbitStep(bool faster)
             orbitStep = next;
         }
     }
-}
-
-void TurnView()
-{
-    ComputeViewMatrix();
-    PlaceLights();
-}
-
-void TurnRight()
-{
-    camAzimuth += kAngleStep;
-    if (camAzimuth > kPi) {
-        camAzimuth -= kTwoPi;
-    }
-    TurnView();
-}
-
-void TurnLeft()
-{
-    camAzimuth -= kAngleStep;
-    if (camAzimuth < -kPi) {
-        camAzimuth += kTwoPi;
-    }
-    TurnView();
-}
-
-void TiltDown()
-{
-    camElevation = std::max(camElevation - kAngleStep, -kElevationLimit);
-    TurnView();
-}
-
-void TiltUp()
-{
-    camElevation = std::min(camElevation + kAngleStep, kElevationLimit);
-    TurnView();
 }
 
 }  // namespace

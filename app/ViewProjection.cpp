@@ -2,7 +2,9 @@
 // anew at every framebuffer resize and sent to both lighting programs.
 //
 // The projection keeps a 16 by 12 window at the near plane in view: the
-// side that is relatively too long for 4:3 grows, the other stays.
+// side that is relatively too long for 4:3 grows, the other stays. The
+// zoom narrows (or widens) that window on both axes alike, so the shape of
+// the scene on the screen never changes with it.
 #include "app/ViewProjection.h"
 
 #include <GL/glew.h>
@@ -21,6 +23,10 @@ constexpr double kFar = 38.0;
 constexpr double kBaseHalfWidth = 8.0;
 constexpr double kBaseHalfHeight = 6.0;
 
+// The size of the last resize; the first one comes before any zoom.
+int lastWidth = 800;
+int lastHeight = 600;
+
 }  // namespace
 
 FrustumExtents FrustumExtentsFor(int width, int height)
@@ -30,9 +36,9 @@ FrustumExtents FrustumExtentsFor(int width, int height)
     const double H = height == 0 ? 1.0 : static_cast<double>(height);
     const double f = (W * kBaseHalfHeight) / (H * kBaseHalfWidth);
     if (f > 1.0) {
-        return FrustumExtents{kBaseHalfWidth * f, kBaseHalfHeight};
+        return FrustumExtents{kBaseHalfWidth * f / viewZoom, kBaseHalfHeight / viewZoom};
     }
-    return FrustumExtents{kBaseHalfWidth, kBaseHalfHeight / f};
+    return FrustumExtents{kBaseHalfWidth / viewZoom, kBaseHalfHeight / f / viewZoom};
 }
 
 Mat4d ProjectionFor(int width, int height)
@@ -66,6 +72,8 @@ void ComputeViewMatrix()
 
 void OnFramebufferResize(GLFWwindow* /*window*/, int width, int height)
 {
+    lastWidth = width;
+    lastHeight = height;
     glViewport(0, 0, width, height);
     projMatrix = ProjectionFor(width, height);
     // Phong last, so it is the one left in use; the frame loop selects its
@@ -73,4 +81,9 @@ void OnFramebufferResize(GLFWwindow* /*window*/, int width, int height)
     SendProjection(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc);
     SendProjection(PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc);
     ReportGlErrors();
+}
+
+void RefreshProjection()
+{
+    OnFramebufferResize(nullptr, lastWidth, lastHeight);
 }

@@ -7,7 +7,8 @@
 
 struct GLFWwindow;
 
-// The half extents X and Y of the near-plane window for a framebuffer.
+// The half extents X and Y of the near-plane window for a framebuffer, at
+// the zoom viewZoom: both shrink by the zoom together.
 struct FrustumExtents {
     double X;
     double Y;
@@ -20,3 +21,5 @@ Mat4d ViewMatrixFor(double azimuth, double elevation);
 void ComputeViewMatrix();
 // Viewport, projMatrix, and the projection sent to each valid program.
 void OnFramebufferResize(GLFWwindow* window, int width, int height);
+// The same for the last framebuffer size, after a change of viewZoom.
+void RefreshProjection();

@@ -214,9 +214,9 @@ glintara_web_env() {
 }
 
 # glintara_build_web DIR: configures (once) and builds the web target in
-# DIR; the page to serve is then DIR/app. It installs nothing: emscripten
-# and web/'s packages (the page's shader editor is bundled by their
-# esbuild) must be there already.
+# DIR; the folder to serve is then DIR/site. It installs nothing: emscripten
+# and web/'s packages (the page's script is bundled by their esbuild) must
+# be there already.
 glintara_build_web() {
     local dir="$1"
     glintara_web_env

@@ -34,9 +34,11 @@ import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
 import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines}
     from './page/console-panel.mjs';
 import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
+import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
 import {attachOverlay} from './page/overlay.mjs';
+import {attachShare} from './page/share.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
 export {appendConsole} from './page/console-panel.mjs';
@@ -51,7 +53,9 @@ onBuild(markBuildLines);
 attachOverlay(document.getElementById('canvas-overlay'));
 rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
+attachOrbit(canvas);
 startEditor();
+attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
 startDemo({
     createGlintara,
     canvas,

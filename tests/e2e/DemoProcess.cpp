@@ -265,6 +265,19 @@ bool DemoProcess::SendKeys(const std::vector<std::string>& keys, int delayMs)
     return RunTool(argv) == 0;
 }
 
+bool DemoProcess::SendPointer(const std::vector<std::string>& commands)
+{
+    if (windowId.empty()) {
+        return false;
+    }
+    if (RunTool({"xdotool", "windowfocus", "--sync", windowId}) != 0) {
+        return false;
+    }
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), commands.begin(), commands.end());
+    return RunTool(argv) == 0;
+}
+
 bool DemoProcess::Screenshot(RgbImage& image)
 {
     if (windowId.empty()) {

@@ -60,6 +60,10 @@ public:
     std::string WaitForWindow(double timeoutSeconds = 60.0);
     // Focuses the window and types the xdotool key names in order.
     bool SendKeys(const std::vector<std::string>& keys, int delayMs = 40);
+    // Focuses the window and runs one chain of xdotool pointer commands,
+    // e.g. {"mousemove", "400", "300", "mousedown", "1"}; positions are the
+    // screen's, which are the window's (it opens at the top left).
+    bool SendPointer(const std::vector<std::string>& commands);
     bool Screenshot(RgbImage& image);
     // Takes screenshots until one shows what `wanted` looks for, or the
     // time-out passes; `image` holds the last one taken either way. A slow

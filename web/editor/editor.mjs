@@ -11,7 +11,7 @@ import {history, historyKeymap, defaultKeymap, insertTab, indentLess} from '@cod
 import {bracketMatching, defaultHighlightStyle, StreamLanguage, syntaxHighlighting}
     from '@codemirror/language';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
-import {EditorState} from '@codemirror/state';
+import {Annotation, EditorState} from '@codemirror/state';
 import {drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
         highlightSpecialChars, keymap, lineNumbers} from '@codemirror/view';
 
@@ -47,6 +47,11 @@ let pauseTimer = null;
 let demoRunning = false;
 let rebuildWhenRunning = false;  // an edit made before the demo ran
 let rebuildCount = 0;
+// A shared link's text is shown without being kept: a change carrying this
+// annotation is the page's, not the reader's edit.
+const fromLink = Annotation.define();
+let showingLink = false;
+let startFromServed = false;
 
 // ---- marks -------------------------------------------------------------------
 
@@ -216,7 +221,10 @@ function makeEditor(text) {
                     ...historyKeymap,
                 ]),
                 EditorView.updateListener.of((update) => {
-                    if (update.docChanged) {
+                    if (update.docChanged &&
+                        !update.transactions.some((t) => t.annotation(fromLink))) {
+                        // An edit of a link's text makes it the reader's own.
+                        showingLink = false;
                         rebuildAfterPause();
                     }
                 }),
@@ -243,6 +251,13 @@ function download() {
 }
 
 function reset() {
+    if (showingLink) {
+        // The reader's kept edit, if any, stays kept.
+        showUnkept(servedText, 'This is the served Vantrel.glsl; your kept edit, if any, is ' +
+                   'still kept (open the page without the link to get it back).', 'served');
+        showingLink = false;
+        return;
+    }
     forgetText(storage);
     keepChoices.hidden = true;
     if (view !== null && servedText !== null) {
@@ -282,7 +297,7 @@ function keepMine() {
 export function editorStartBytes(servedBytes) {
     servedText = servedBytes === null ? null : new TextDecoder().decode(servedBytes);
     const kept = keptEdit(storage);
-    const fromKept = kept !== null && kept.text !== servedText;
+    const fromKept = !startFromServed && kept !== null && kept.text !== servedText;
     editBase = fromKept ? kept.base : (servedText === null ? null : textHash(servedText));
     const text = fromKept ? kept.text : (servedText === null ? '' : servedText);
     makeEditor(text);
@@ -321,4 +336,49 @@ export function startEditor() {
             view.focus();
         }
     });
+}
+
+// ---- a shared link ---------------------------------------------------------------
+
+// `text` in the editor and rebuilt at once, without keeping it; `note` says
+// where it came from, `kept` goes to the note's data-kept.
+function showUnkept(text, note, kept = 'link') {
+    clearTimeout(pauseTimer);
+    delete editorBox.dataset.pending;
+    view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text},
+                   annotations: fromLink.of(true)});
+    const bytes = new TextEncoder().encode(text);
+    showBuild(runBuild(() => callDemoWithBytes('glintara_rebuild_shaders', bytes)));
+    rebuildCount++;
+    editorBox.dataset.rebuilds = String(rebuildCount);
+    keepChoices.hidden = true;
+    keepLine.dataset.kept = kept;
+    keepLine.textContent = note;
+}
+
+// For a page opened from a shared link: the demo starts from the served
+// file even where an edit is kept (the link's text follows once it runs).
+// Call before the served file is fetched.
+export function startFromServedFile() {
+    startFromServed = true;
+}
+
+// The editor's text, or null before the editor holds the file.
+export function editorText() {
+    return view === null ? null : view.state.doc.toString();
+}
+
+// The served Vantrel.glsl, or null when it could not be fetched.
+export function servedFileText() {
+    return servedText;
+}
+
+// Shows a shared link's text with the marks of its build; it is kept only
+// once the reader edits it, so a kept edit of the reader's stays as it was.
+// Only once the demo runs.
+export function showLinkedText(text) {
+    showingLink = true;
+    editBase = servedText === null ? null : textHash(servedText);
+    showUnkept(text, 'This text came from a shared link; it is not kept in this browser ' +
+               'unless you edit it. Reset brings the served Vantrel.glsl back.');
 }

@@ -1,5 +1,5 @@
 // One browser and one page server for a test file: the built page from
-// GLINTARA_WEB_SITE (ctest sets it; build/web/app otherwise).
+// GLINTARA_WEB_SITE (ctest sets it; build/web/site otherwise).
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before} from 'node:test';
@@ -9,7 +9,7 @@ import {startServer} from './server.mjs';
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 export function siteDir() {
-    return process.env.GLINTARA_WEB_SITE || path.join(repoRoot, 'build', 'web', 'app');
+    return process.env.GLINTARA_WEB_SITE || path.join(repoRoot, 'build', 'web', 'site');
 }
 
 // Returns an object whose browser, url and serve() are ready inside tests.

@@ -1,0 +1,16 @@
+// The desktop window's mouse: GLFW's cursor-position, mouse-button and
+// scroll callbacks, which drag, zoom and reset the view (app/PointerOrbit.h).
+// A drag is the left button held; a second press within a short time is a
+// double-click. Nothing moves unless the cursor is over the window.
+#pragma once
+
+struct GLFWwindow;
+
+void OnCursorPosition(GLFWwindow* window, double x, double y);
+void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
+
+// A panel drawn over the scene (ImGui, say) takes the mouse first: while
+// `takesMouse` returns true the callbacks leave the view alone and end any
+// drag. nullptr (the start) lets every event through.
+void SetPointerTakenElsewhere(bool (*takesMouse)());

@@ -1,0 +1,12 @@
+// Desktop: the window's own mouse callbacks drive the orbit and zoom.
+#include <GLFW/glfw3.h>
+
+#include "app/PointerCallbacks.h"
+#include "app/PointerPlatform.h"
+
+void InstallPointerCallbacks(GLFWwindow* window)
+{
+    glfwSetCursorPosCallback(window, OnCursorPosition);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetScrollCallback(window, OnScroll);
+}

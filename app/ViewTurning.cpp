@@ -1,0 +1,54 @@
+// One angle step of the camera, as the arrow keys take it.
+#include "app/ViewTurning.h"
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kAngleStep = 0.01;
+constexpr double kElevationLimit = 1.5207963267948965;
+
+// The lights' eye coordinates depend on the view.
+void TurnView()
+{
+    ComputeViewMatrix();
+    PlaceLights();
+}
+
+}  // namespace
+
+void TurnRight()
+{
+    camAzimuth += kAngleStep;
+    if (camAzimuth > kPi) {
+        camAzimuth -= kTwoPi;
+    }
+    TurnView();
+}
+
+void TurnLeft()
+{
+    camAzimuth -= kAngleStep;
+    if (camAzimuth < -kPi) {
+        camAzimuth += kTwoPi;
+    }
+    TurnView();
+}
+
+void TiltDown()
+{
+    camElevation = std::max(camElevation - kAngleStep, -kElevationLimit);
+    TurnView();
+}
+
+void TiltUp()
+{
+    camElevation = std::min(camElevation + kAngleStep, kElevationLimit);
+    TurnView();
+}
