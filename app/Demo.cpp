@@ -14,11 +14,11 @@
 #include "app/AppState.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "geometry/GlMeshPlatform.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "geometry/GlMeshPlatform.h"
 
 namespace {
 

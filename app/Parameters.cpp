@@ -64,6 +64,8 @@ struct Entry {
     ParamValue storeStart;  // the start value as stored
     Touch touch = Touch::Nothing;
     int light = -1;  // for Touch::Light
+    // The maximum is the minimum again (a whole turn of the animation).
+    bool wrapsAtMax = false;
 };
 
 ParamValue FlagOf(bool on)
@@ -311,7 +313,8 @@ void AddView(TableBuilder& t)
     // Set while the animation is off, it places the ellipsoid; while the
     // animation runs, it goes on from the value set.
     t.Real("view.animationPhase", "Animation phase", &orbitPhase, 0.0, 1.0, 0.001, 0.0, false,
-           Touch::Nothing);
+           Touch::Nothing)
+        .wrapsAtMax = true;
 }
 
 ParamValue InterfaceValueOf(const Entry& e, const ParamValue& stored)
@@ -503,10 +506,11 @@ const char* ShapeWords(ParamValue::Shape shape)
     return "three numbers";
 }
 
+// Numbers in a reason, as a person reads them.
 std::string Number(double x)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", x);
+    std::snprintf(text, sizeof text, "%.10g", x);
     return text;
 }
 
@@ -543,6 +547,9 @@ std::string Checked(const Entry& e, const ParamValue& value, ParamValue& stored)
                        ", not " + Number(x);
             }
             x = x < info.min ? info.min : info.max;
+        }
+        if (e.wrapsAtMax && x == info.max) {
+            x = info.min;
         }
         stored.v[i] = x;
     }

@@ -1,7 +1,6 @@
-// JSON of the parameter table. Numbers are written with 17 significant
-// digits, so a value read back by the page and sent again is the same
-// double; names and labels are the table's own and need escaping only of
-// quotes and backslashes, which the writer does all the same.
+// JSON of the parameter table. Numbers are written with enough digits
+// that a value read back by the page and sent again is the same double; names and labels are the
+// table's own and need escaping only of quotes and backslashes, which the writer does all the same.
 #include "app/ParametersJson.h"
 
 #include <cctype>
@@ -10,10 +9,15 @@
 
 namespace {
 
+// The shortest of 15 or 17 significant digits that reads back as the same
+// double: 0.4, not 0.40000000000000002.
 std::string Number(double x)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", x);
+    std::snprintf(text, sizeof text, "%.15g", x);
+    if (std::strtod(text, nullptr) != x) {
+        std::snprintf(text, sizeof text, "%.17g", x);
+    }
     return text;
 }
 
