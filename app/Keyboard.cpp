@@ -16,10 +16,10 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
-#include "app/Scene.h"
-#include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
 #include "lighting/PhongPrograms.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
 #include "app/Parameters.h"
-#include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
 #include "lighting/PhongPrograms.h"
+#include "app/ViewProjection.h"
 
 // Filled from the parameter table by SetSceneStartRecords.
 Vec3d lightWorldPositions[3];
