@@ -12,9 +12,11 @@
 
 #include "app/AllocatorSetting.h"
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
+#include "app/PanelPlatform.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
@@ -67,6 +69,27 @@ void PrintDriverInfoAndHelp()
     }
 }
 
+// With the panel, keys typed into its fields are the panel's alone.
+void OnKeyBesidePanel(GLFWwindow* window, int key, int scancode, int action, int mods)
+{
+    if (!PanelWantsKeyboard()) {
+        OnKey(window, key, scancode, action, mods);
+    }
+}
+
+// The demo's callbacks first: ImGui passes input on only to callbacks
+// installed before its start.
+void StartPanelIfAsked(GLFWwindow* window, const CommandLine& options)
+{
+    if (!options.panel) {
+        return;
+    }
+    glfwSetKeyCallback(window, OnKeyBesidePanel);
+    if (!StartPanel(window)) {
+        glfwSetKeyCallback(window, OnKey);
+    }
+}
+
 }  // namespace
 
 void SetFixedGlState()
@@ -77,7 +100,7 @@ void SetFixedGlState()
     glEnable(GL_CULL_FACE);
 }
 
-int RunGlintara()
+int RunGlintara(const CommandLine& options)
 {
     glfwSetErrorCallback(OnGlfwError);
     SetAllocatorThresholds();
@@ -97,6 +120,7 @@ int RunGlintara()
 
     glfwSetFramebufferSizeCallback(window, OnFramebufferResize);
     glfwSetKeyCallback(window, OnKey);
+    StartPanelIfAsked(window, options);
     SetFixedGlState();
     ReportGlErrors();
 
@@ -112,6 +136,7 @@ int RunGlintara()
     OnFramebufferResize(window, fbWidth, fbHeight);
 
     RunFrameLoop(window);
+    EndPanel();
 
     // No GL context survives glfwTerminate: the meshes must not touch GL
     // (nor GLFW) when they are destroyed at exit.

@@ -5,5 +5,7 @@
 // every frame starts from until a key changes it.
 void SetFixedGlState();
 
+struct CommandLine;
+
 // Returns 0 after a normal end, -1 when the window or GLEW cannot be set up.
-int RunGlintara();
+int RunGlintara(const CommandLine& options);

@@ -1,7 +1,8 @@
-// Entry point of the Glintara demo; the demo takes no arguments.
+// Entry point of the Glintara demo; app/CommandLine.h reads its arguments.
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return RunGlintara();
+    return RunGlintara(ParseCommandLine(argc, argv));
 }

@@ -7,7 +7,7 @@ export GLINTARA_ROOT
 
 # Packages the demo needs to build and run.
 GLINTARA_RUN_PACKAGES=(build-essential cmake pkg-config libgl-dev libgl1-mesa-dri
-                       libglfw3-dev libglew-dev)
+                       libglfw3-dev libglew-dev libimgui-dev)
 # Packages the tests, benchmarks and tools need on top of those.
 GLINTARA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool
                         imagemagick x11-utils)

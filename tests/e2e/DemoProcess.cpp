@@ -113,7 +113,8 @@ std::string DemoProcess::BinaryPath()
     return path != nullptr ? path : GLINTARA_DEFAULT_BINARY;
 }
 
-bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env)
+bool DemoProcess::Start(const std::string& workDir, const std::vector<std::string>& env,
+                        const std::vector<std::string>& args)
 {
     char outTemplate[] = "/tmp/glintara-out-XXXXXX";
     char errTemplate[] = "/tmp/glintara-err-XXXXXX";
@@ -125,6 +126,9 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
     outPath = outTemplate;
     errPath = errTemplate;
     const std::string binary = BinaryPath();
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> ptrs = ArgvPointers(argv);
 
     pid = fork();
     if (pid < 0) {
@@ -160,7 +164,7 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        execv(binary.c_str(), ptrs.data());
         _exit(127);
     }
     close(outFd);
@@ -197,6 +201,25 @@ bool DemoProcess::SendKeys(const std::vector<std::string>& keys, int delayMs)
     }
     std::vector<std::string> argv = {"xdotool", "key", "--delay", std::to_string(delayMs)};
     argv.insert(argv.end(), keys.begin(), keys.end());
+    return RunTool(argv) == 0;
+}
+
+bool DemoProcess::Click(int x, int y, const std::vector<std::string>& modifiers)
+{
+    if (windowId.empty() || RunTool({"xdotool", "windowfocus", "--sync", windowId}) != 0) {
+        return false;
+    }
+    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", windowId,
+                                     std::to_string(x), std::to_string(y)};
+    for (const std::string& key : modifiers) {
+        argv.insert(argv.end(), {"keydown", key});
+    }
+    // A pause between the move and the press, so that the demo has seen
+    // the pointer arrive before the button goes down.
+    argv.insert(argv.end(), {"sleep", "0.3", "click", "1"});
+    for (const std::string& key : modifiers) {
+        argv.insert(argv.end(), {"keyup", key});
+    }
     return RunTool(argv) == 0;
 }
 

@@ -34,13 +34,18 @@ public:
 
     // Starts the demo with `workDir` as working directory; `env` entries of
     // the form NAME=VALUE are added to (or replace) the environment, and an
-    // entry NAME= with no value removes NAME.
-    bool Start(const std::string& workDir, const std::vector<std::string>& env = {});
+    // entry NAME= with no value removes NAME. `args` are the demo's
+    // command-line arguments.
+    bool Start(const std::string& workDir, const std::vector<std::string>& env = {},
+               const std::vector<std::string>& args = {});
 
     // The demo's visible window, as an X window id, once it is mapped.
     std::string WaitForWindow(double timeoutSeconds = 60.0);
     // Focuses the window and types the xdotool key names in order.
     bool SendKeys(const std::vector<std::string>& keys, int delayMs = 40);
+    // A click of the left button at (x, y) of the window, with the xdotool
+    // key names in `modifiers` held down.
+    bool Click(int x, int y, const std::vector<std::string>& modifiers = {});
     bool Screenshot(RgbImage& image);
     // Takes screenshots until one shows what `wanted` looks for, or the
     // time-out passes; `image` holds the last one taken either way. A slow

@@ -1,0 +1,11 @@
+// The demo's command line: the one place that reads main's arguments.
+// Arguments the demo does not know are ignored, as the demo without
+// options always ignored every argument.
+#pragma once
+
+struct CommandLine {
+    // --panel: the parameter panel drawn in the demo's window.
+    bool panel = false;
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
