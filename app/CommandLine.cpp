@@ -7,7 +7,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
     CommandLine options;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--panel") == 0) {
+        if (std::strcmp(argv[i], "--file-lines") == 0) {
+            options.fileLines = true;
+        } else if (std::strcmp(argv[i], "--panel") == 0) {
             options.panel = true;
         }
     }

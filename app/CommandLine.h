@@ -4,6 +4,10 @@
 #pragma once
 
 struct CommandLine {
+    // --file-lines: every shader error that names a line of Vantrel.glsl
+    // is also printed as PATH:LINE: after the log it came from, the form
+    // editors jump to.
+    bool fileLines = false;
     // --panel: the parameter panel drawn in the demo's window.
     bool panel = false;
 };

@@ -21,6 +21,7 @@
 #include "app/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
+#include "lighting/BuildRecords.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int RunGlintara(const CommandLine& options)
     SetFixedGlState();
     ReportGlErrors();
 
+    SetFileLinePath(ShaderFileLinePath(options.fileLines));
     // Before the start-up load, so a save made while it runs is not missed.
     StartShaderFileWatch(glfwGetTime());
     SetupScene();

@@ -3,6 +3,9 @@
 // the watch on Vantrel.glsl is checked before each frame. The panel, when
 // there is one, is drawn over the scene before the swap.
 #include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "app/FramePlatform.h"
 #include "app/PanelPlatform.h"
@@ -12,6 +15,22 @@
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {
     glfwGetFramebufferSize(window, &width, &height);
+}
+
+std::string ShaderFileLinePath(bool asked)
+{
+    if (!asked) {
+        return std::string();
+    }
+    std::vector<char> folder(4096);
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (folder.size() > (1u << 20)) {
+            return "Vantrel.glsl";  // no absolute path to be had: the name as opened
+        }
+        folder.resize(folder.size() * 2);
+    }
+    const std::string path(folder.data());
+    return path + (path.empty() || path.back() != '/' ? "/" : "") + "Vantrel.glsl";
 }
 
 void RunFrameLoop(GLFWwindow* window)

@@ -3,8 +3,10 @@
 // close a page: it stops the frames and says so on the console.
 //
 // The page sizes the framebuffer: the canvas fills its box, and its drawing
-// buffer has the box's size times the screen's pixel density. The entry
-// points below are called from the page's script.
+// buffer has the box's size times the screen's pixel density, as the page's
+// canvasPixelSize (handed to the module factory) computes it, at start-up
+// and on every resize. The entry points below are called from the page's
+// script.
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 
@@ -17,14 +19,12 @@
 #include "app/ViewProjection.h"
 
 // clang-format off
-EM_JS(void, SizeCanvasToItsCssSize, (int* width, int* height), {
-    var canvas = Module['canvas'];
-    var box = canvas.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.round(box.width * ratio));
-    canvas.height = Math.max(1, Math.round(box.height * ratio));
-    HEAP32[width >> 2] = canvas.width;
-    HEAP32[height >> 2] = canvas.height;
+EM_JS(void, SizeCanvasForPage, (int* width, int* height), {
+    var size = Module['canvasPixelSize']();
+    Module['canvas'].width = size.width;
+    Module['canvas'].height = size.height;
+    HEAP32[width >> 2] = size.width;
+    HEAP32[height >> 2] = size.height;
 });
 
 EM_JS(void, SetCanvasPixels, (int width, int height), {
@@ -34,6 +34,10 @@ EM_JS(void, SetCanvasPixels, (int width, int height), {
 
 EM_JS(void, TellPageFramesRun, (), {
     if (Module['onDemoRunning']) Module['onDemoRunning']();
+});
+
+EM_JS(void, TellPageFramesStopped, (), {
+    if (Module['onDemoStopped']) Module['onDemoStopped']();
 });
 // clang-format on
 
@@ -50,6 +54,7 @@ void RunOneFrame()
         emscripten_cancel_main_loop();
         printf("The demo has stopped (Escape). Reload the page to start again.\n");
         fflush(stdout);
+        TellPageFramesStopped();
         return;
     }
     if (phasePinned) {
@@ -66,7 +71,12 @@ void RunOneFrame()
 
 void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
 {
-    SizeCanvasToItsCssSize(&width, &height);
+    SizeCanvasForPage(&width, &height);
+}
+
+std::string ShaderFileLinePath(bool /*asked*/)
+{
+    return "Vantrel.glsl";
 }
 
 void RunFrameLoop(GLFWwindow* window)

@@ -16,10 +16,10 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
-#include "geometry/GlMeshPlatform.h"
-#include "lighting/PhongPrograms.h"
+#include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "geometry/GlMeshPlatform.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ void ToggleFillMode()
 void ToggleProgram()
 {
     gouraudSelected = !gouraudSelected;
-    activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                         : PhongPrograms.phong.modelviewMatrixLoc;
+    SelectActiveModelviewLoc();
 }
 
 void ChangeMeshResolution(bool up)

@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
+#include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
@@ -713,8 +714,7 @@ void ApplyParameterChanges()
     const Marks now = marks;
     marks = Marks();
     if (now.program) {
-        activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                             : PhongPrograms.phong.modelviewMatrixLoc;
+        SelectActiveModelviewLoc();
     }
     if (now.culling) {
         SetCulling();

@@ -17,9 +17,10 @@
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
 #include "app/Parameters.h"
+#include "app/ProgramState.h"
+#include "app/ViewProjection.h"
 #include "geometry/GlMeshPlatform.h"
 #include "lighting/PhongPrograms.h"
-#include "app/ViewProjection.h"
 
 // Filled from the parameter table by SetSceneStartRecords.
 Vec3d lightWorldPositions[3];
@@ -78,8 +79,7 @@ void SetupScene()
 
 void SetSceneStartRecords()
 {
-    activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                         : PhongPrograms.phong.modelviewMatrixLoc;
+    SelectActiveModelviewLoc();
     // The global ambient colour, the lights' flags, colours, spot settings
     // and world places, and the materials' values.
     PutSceneValuesToStart();

@@ -1,7 +1,8 @@
 // The web page's shader editor hands the demo the whole text of
 // Vantrel.glsl: the same rebuild as a saved file on the desktop (the same
 // loader, compile, link and layout messages and the one reload line), called
-// from the page's script between two frames.
+// from the page's script between two frames. The page reads what each build
+// reported as the JSON of its records, never from the console's wording.
 //
 // Part of the web build only, linked straight into the demo (not through a
 // library) so that nothing needs to refer to these entry points.
@@ -9,8 +10,10 @@
 
 #include <string>
 
-#include "lighting/PhongPrograms.h"
 #include "app/ShaderReload.h"
+#include "lighting/BuildRecords.h"
+#include "lighting/BuildRecordsJson.h"
+#include "lighting/PhongPrograms.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ int ProgramBits(bool gouraud, bool phong)
 {
     return (gouraud ? 1 : 0) | (phong ? 2 : 0);
 }
+
+// The JSON of the latest build, written when first asked for after it.
+std::string latestJson;
+int latestJsonBuild = 0;
 
 }  // namespace
 
@@ -42,5 +49,23 @@ EMSCRIPTEN_KEEPALIVE int glintara_rebuild_shaders(const char* text, int length)
 EMSCRIPTEN_KEEPALIVE int glintara_lighting_programs()
 {
     return ProgramBits(PhongPrograms.gouraudProgram != 0, PhongPrograms.phongProgram != 0);
+}
+
+// The records of the latest build (the start-up's is build 1) as JSON;
+// valid until the next build.
+EMSCRIPTEN_KEEPALIVE const char* glintara_build_records()
+{
+    const LightingBuildRecords& latest = LatestBuildRecords();
+    if (latestJson.empty() || latestJsonBuild != latest.build) {
+        latestJson = BuildRecordsJson(latest, "Vantrel.glsl");
+        latestJsonBuild = latest.build;
+    }
+    return latestJson.c_str();
+}
+
+// The number of builds so far.
+EMSCRIPTEN_KEEPALIVE int glintara_build_count()
+{
+    return LatestBuildRecords().build;
 }
 }

@@ -9,6 +9,7 @@
 
 #include "app/AppState.h"
 #include "app/GlErrors.h"
+#include "app/ProgramState.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {
@@ -19,16 +20,6 @@ constexpr double kNear = 20.0;
 constexpr double kFar = 38.0;
 constexpr double kBaseHalfWidth = 8.0;
 constexpr double kBaseHalfHeight = 6.0;
-
-void SendProjectionTo(unsigned int program, int projectionMatrixLoc)
-{
-    if (!glIsProgram(program)) {
-        return;
-    }
-    glUseProgram(program);
-    float floats[16];
-    glUniformMatrix4fv(projectionMatrixLoc, 1, GL_FALSE, projMatrix.ToFloatsByColumns(floats));
-}
 
 }  // namespace
 
@@ -79,7 +70,7 @@ void OnFramebufferResize(GLFWwindow* /*window*/, int width, int height)
     projMatrix = ProjectionFor(width, height);
     // Phong last, so it is the one left in use; the frame loop selects its
     // program anew anyway.
-    SendProjectionTo(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc);
-    SendProjectionTo(PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc);
+    SendProjection(PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc);
+    SendProjection(PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc);
     ReportGlErrors();
 }

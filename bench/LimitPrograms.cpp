@@ -11,8 +11,9 @@
 #include <initializer_list>
 
 #include "app/AppState.h"
-#include "shadermgr/GlShaderMgr.h"
+#include "app/ProgramState.h"
 #include "lighting/PhongPrograms.h"
+#include "shadermgr/GlShaderMgr.h"
 #include "shadermgr/ShaderBuild.h"
 
 namespace {
@@ -113,8 +114,7 @@ void UseFrameProgram(FrameProgram program)
         case FrameProgram::Demo:
             PhongPrograms.gouraudProgram = demoGouraudProgram;
             PhongPrograms.phongProgram = demoPhongProgram;
-            activeModelviewLoc = gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                                 : PhongPrograms.phong.modelviewMatrixLoc;
+            SelectActiveModelviewLoc();
             break;
         case FrameProgram::Trivial:
             Select(trivialProgram.program, trivialProgram.modelviewLoc);

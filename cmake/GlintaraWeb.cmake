@@ -12,9 +12,16 @@ set_property(TARGET glfw PROPERTY INTERFACE_LINK_OPTIONS "-sUSE_GLFW=3")
 set_property(TARGET OpenGL::GL PROPERTY INTERFACE_LINK_OPTIONS
   "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2" "-sFULL_ES3=1")
 
+# glintara.js is an ES module whose default export, createGlintara(options),
+# starts one demo on the canvas and with the print/printErr the page hands
+# it; nothing of the demo lands on window. The demo runs once the page's
+# fetch of the shader file is done (a run dependency of the page's).
 set(GLINTARA_WEB_LINK_OPTIONS
+  "-sMODULARIZE=1"
+  "-sEXPORT_ES6=1"
+  "-sEXPORT_NAME=createGlintara"
+  "-sENVIRONMENT=web"
   "-sFORCE_FILESYSTEM=1"
   "-sALLOW_MEMORY_GROWTH=1"
-  "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,addRunDependency,removeRunDependency]"
-  # The page's script defines Module; the demo runs once the fetch is done.
+  "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]"
   "-sINVOKE_RUN=1")

@@ -2,8 +2,12 @@
 // the one uniform buffer behind their blocks "phGlobal" and "phLightArray".
 //
 // Every member offset is asked of GL rather than assumed, so the shader
-// file may lay its blocks out as std140 or shared.
+// file may lay its blocks out as std140 or shared. Each program comes with
+// the record of every GL object its build made: whoever replaces the
+// program deletes exactly those (LightingProgramBuild.cpp).
 #pragma once
+
+#include <vector>
 
 constexpr int phMaxNumLights = 8;
 
@@ -67,21 +71,42 @@ struct PhongProgramLocations {
     unsigned int phLightArrayIndex = 0;
 };
 
+// Where the two blocks lie in the uniform buffer, as GL reports them for
+// the program the layout is taken from.
+struct UniformLayout {
+    int globalBlockSize = 0;   // data size of "phGlobal"
+    int lightArraySize = 0;    // data size of "phLightArray"
+    int lightArrayOffset = 0;  // where the "phLightArray" range starts in the buffer
+    int globalOffsets[phNumGlobalMembers] = {};
+    int lightOffsets[phNumLightMembers] = {};
+    int lightStride = 0;  // from one light element to the next
+};
+// The same sizes and member offsets (the offset and stride follow from them).
+bool operator==(const UniformLayout& a, const UniformLayout& b);
+bool operator!=(const UniformLayout& a, const UniformLayout& b);
+
+// Every GL object the build of one program made or was handed: the program
+// object (also one that did not link) and each shader object, failed ones
+// and the registry's single-block shaders included. The registry only
+// refers to its shaders; this record owns them.
+struct ProgramObjects {
+    unsigned int program = 0;  // 0 when the build made none
+    std::vector<unsigned int> shaders;
+};
+
 struct PhongProgramsData {
     unsigned int gouraudProgram = 0;
     unsigned int phongProgram = 0;
     PhongProgramLocations gouraud;  // locations in gouraudProgram
     PhongProgramLocations phong;    // locations in phongProgram
     unsigned int uniformBuffer = 0;
-    int globalBlockSize = 0;
-    int lightArraySize = 0;
-    int lightArrayOffset = 0;
-    int globalOffsets[phNumGlobalMembers] = {};
-    int lightOffsets[phNumLightMembers] = {};
-    int lightStride = 0;
+    UniformLayout layout;
+    ProgramObjects gouraudObjects;  // what the build of gouraudProgram made
+    ProgramObjects phongObjects;    // what the build of phongProgram made
 };
 
-// Module-level state, filled once by BuildLightingPrograms.
+// Module-level state, filled by BuildLightingPrograms and changed only by a
+// rebuild (LightingRebuild.h).
 extern PhongProgramsData PhongPrograms;
 
 // Loads "Vantrel.glsl" from the working directory, builds both programs,

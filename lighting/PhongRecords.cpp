@@ -71,11 +71,11 @@ void SendToUniformBuffer(GLintptr bufferOffset, const ScratchBlock& block)
 
 void PhGlobalData::Upload() const
 {
-    ScratchBlock block(PhongPrograms.globalBlockSize);
+    ScratchBlock block(PhongPrograms.layout.globalBlockSize);
     if (block.IsEmpty()) {
         return;
     }
-    const int* offsets = PhongPrograms.globalOffsets;
+    const int* offsets = PhongPrograms.layout.globalOffsets;
     block.WriteVec3(offsets[phGlobalAmbientColorMember], GlobalAmbientColor);
     block.WriteInt(offsets[phNumLightsMember], NumLights);
     block.WriteBool(offsets[phLocalViewerMember], LocalViewer);
@@ -93,11 +93,11 @@ void PhLightData::Upload(int lightNumber) const
     // clang-format off
     assert(0<=lightNumber && lightNumber < phMaxNumLights);
     // clang-format on
-    ScratchBlock block(PhongPrograms.lightStride);
+    ScratchBlock block(PhongPrograms.layout.lightStride);
     if (block.IsEmpty()) {
         return;
     }
-    const int* offsets = PhongPrograms.lightOffsets;
+    const int* offsets = PhongPrograms.layout.lightOffsets;
     block.WriteBool(offsets[phIsEnabledMember], IsEnabled);
     block.WriteBool(offsets[phIsAttenuatedMember], IsAttenuated);
     block.WriteBool(offsets[phIsSpotLightMember], IsSpotLight);
@@ -112,8 +112,9 @@ void PhLightData::Upload(int lightNumber) const
     block.WriteFloat(offsets[phConstantAttenuationMember], ConstantAttenuation);
     block.WriteFloat(offsets[phLinearAttenuationMember], LinearAttenuation);
     block.WriteFloat(offsets[phQuadraticAttenuationMember], QuadraticAttenuation);
-    const GLintptr elementOffset = static_cast<GLintptr>(PhongPrograms.lightArrayOffset) +
-                                   static_cast<GLintptr>(lightNumber) * PhongPrograms.lightStride;
+    const GLintptr elementOffset =
+        static_cast<GLintptr>(PhongPrograms.layout.lightArrayOffset) +
+        static_cast<GLintptr>(lightNumber) * PhongPrograms.layout.lightStride;
     SendToUniformBuffer(elementOffset, block);
 }
 

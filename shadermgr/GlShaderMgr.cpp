@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shadermgr/DriverLogLines.h"
 #include "shadermgr/GlslPlatform.h"
 #include "shadermgr/ShaderBuild.h"
 #include "shadermgr/ShaderMgrConsole.h"
-#include "shadermgr/RegistryReload.h"
 
 namespace GlShaderMgr {
 
@@ -78,8 +78,19 @@ void PrintNamesLine(int numNames, const char* const* names)
     fflush(stdout);
 }
 
+// Prints a registry message and keeps it as a compile record.
+void ReportCompileRefusal(const std::string& message, Diagnostics& diagnostics)
+{
+    PrintErrorLine(message);
+    Diagnostic record;
+    record.stage = BuildStage::compile;
+    record.message = message;
+    record.stream = ConsoleStream::standardError;
+    diagnostics.records.push_back(record);
+}
+
 // Hands every piece to GL with its explicit length; GL joins them.
-unsigned int CompileFromPieces(int kind, const std::vector<const ShdrInfo*>& pieces)
+unsigned int CreateAndCompile(int kind, const std::vector<const ShdrInfo*>& pieces)
 {
     std::vector<const GLchar*> texts;
     std::vector<GLint> lengths;
@@ -91,10 +102,26 @@ unsigned int CompileFromPieces(int kind, const std::vector<const ShdrInfo*>& pie
         lengths.push_back(static_cast<GLint>(text.size()));
     }
     GLuint shader = glCreateShader(shaderKinds[kind]);
-    NoteCreatedShader(shader);
     glShaderSource(shader, static_cast<GLsizei>(pieces.size()), texts.data(), lengths.data());
     glCompileShader(shader);
-    return CheckCompiledShader(shader);
+    return shader;
+}
+
+// The failed compile's log as records, each entry located in the file.
+void AddCompileLogRecords(const std::vector<const ShdrInfo*>& pieces, const std::string& logText,
+                          Diagnostics& diagnostics)
+{
+    DriverLog log;
+    log.stage = BuildStage::compile;
+    log.text = logText;
+    std::vector<JoinedBlock> joined;
+    for (const ShdrInfo* piece : pieces) {
+        log.blocks.push_back(piece->name);
+        log.beginLines.push_back(piece->beginLine);
+        joined.push_back(
+            JoinedBlock{piece->name, piece->beginLine, piece->endLine, piece->sourceText});
+    }
+    AddDriverLogRecords(std::move(log), joined, kCompileFailedHeadline, diagnostics);
 }
 
 }  // namespace
@@ -107,26 +134,43 @@ void PrintErrorLine(const std::string& text)
     fflush(stderr);
 }
 
-bool AllocateShdrInfo(std::string& typeWord, const std::string& name)
+bool AllocateShdrInfoAt(std::string& typeWord, const std::string& name, int beginLine,
+                        std::string& refusal)
 {
     ToLowerAscii(typeWord);
     int typeIndex = FindTypeIndex(typeWord);
     if (typeIndex < 0) {
-        PrintErrorLine("GlShaderMgr::AllocateShdrInfo: Invalid shader type name `" + typeWord +
-                       "'.");
+        refusal = "GlShaderMgr::AllocateShdrInfo: Invalid shader type name `" + typeWord + "'.";
         return false;
     }
     if (FindRecord(name) != nullptr) {
-        PrintErrorLine("GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `" + name +
-                       "'.");
+        refusal =
+            "GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `" + name + "'.";
         return false;
     }
     ShdrInfo record;
     record.typeIndex = typeIndex;
     record.name = name;
+    record.beginLine = beginLine;
     indexByName.emplace(name, static_cast<int>(registry.size()));
     registry.push_back(std::move(record));
     return true;
+}
+
+bool AllocateShdrInfo(std::string& typeWord, const std::string& name)
+{
+    std::string refusal;
+    if (!AllocateShdrInfoAt(typeWord, name, 0, refusal)) {
+        PrintErrorLine(refusal);
+        return false;
+    }
+    return true;
+}
+
+void EndLastShdrInfo(int endLine)
+{
+    assert(!registry.empty());
+    registry.back().endLine = endLine;
 }
 
 void AppendLineToLastShdrInfo(const std::string& line)
@@ -139,46 +183,69 @@ void AppendLineToLastShdrInfo(const std::string& line)
 
 unsigned int CompileShader(int numNames, const char* const* names)
 {
+    Diagnostics discarded;
+    const CompiledShader compiled = CompileShader(numNames, names, discarded);
+    return compiled.compiled ? compiled.shader : 0;
+}
+
+CompiledShader CompileShader(int numNames, const char* const* names, Diagnostics& diagnostics)
+{
     assert(numNames <= 0 || names != nullptr);
     int kind = codeBlockTypeIndex;
-    std::vector<ShdrInfo*> records;
+    std::vector<const ShdrInfo*> pieces;
     for (int i = 0; i < numNames; i++) {
-        ShdrInfo* record = FindRecord(names[i]);
+        const ShdrInfo* record = FindRecord(names[i]);
         if (record == nullptr) {
-            PrintErrorLine(std::string("GlShaderMgr::CompileShader: No shader with name '") +
-                           names[i] + "'.");
-            return 0;
+            ReportCompileRefusal(
+                std::string("GlShaderMgr::CompileShader: No shader with name '") + names[i] + "'.",
+                diagnostics);
+            return CompiledShader();
         }
         if (record->typeIndex != codeBlockTypeIndex) {
             if (kind != codeBlockTypeIndex) {
-                PrintErrorLine(
+                ReportCompileRefusal(
                     "GlShaderMgr::CompileShader: Found two code blocks specifying shader type: "
-                    "should be exactly one!");
-                return 0;
+                    "should be exactly one!",
+                    diagnostics);
+                return CompiledShader();
             }
             kind = record->typeIndex;
         }
-        records.push_back(record);
+        pieces.push_back(record);
     }
     if (kind == codeBlockTypeIndex) {
-        PrintErrorLine(
+        ReportCompileRefusal(
             "GlShaderMgr::CompileShader: No code block specifies the shader type. Unable to "
-            "compile!");
-        return 0;
+            "compile!",
+            diagnostics);
+        return CompiledShader();
     }
-    if (numNames == 1 && records[0]->shaderObject != 0) {
-        return records[0]->shaderObject;
+    if (numNames == 1 && pieces[0]->shaderObject != 0) {
+        return CompiledShader{pieces[0]->shaderObject, true};
     }
-    unsigned int shader =
-        CompileFromPieces(kind, std::vector<const ShdrInfo*>(records.begin(), records.end()));
-    if (shader == 0) {
+    CompiledShader result;
+    result.shader = CreateAndCompile(kind, pieces);
+    std::string log;
+    const ShaderCheck check = CheckShaderCompile(result.shader, log);
+    if (check != ShaderCheck::compiled) {
+        if (check == ShaderCheck::notAShader) {
+            Diagnostic record;
+            record.stage = BuildStage::compile;
+            record.message = kNotAShaderMessage;
+            record.stream = ConsoleStream::standardOutput;
+            diagnostics.records.push_back(record);
+        }
         PrintNamesLine(numNames, names);
-        return 0;
+        if (check == ShaderCheck::failed) {
+            AddCompileLogRecords(pieces, log, diagnostics);
+        }
+        return result;
     }
+    result.compiled = true;
     if (numNames == 1) {
-        records[0]->shaderObject = shader;
+        FindRecord(names[0])->shaderObject = result.shader;
     }
-    return shader;
+    return result;
 }
 
 int NumShdrInfos()
@@ -204,18 +271,6 @@ void ClearRegistry()
     registry.clear();
     registry.shrink_to_fit();
     indexByName.clear();
-}
-
-std::vector<unsigned int> StartFreshRegistry()
-{
-    std::vector<unsigned int> held;
-    for (const ShdrInfo& record : registry) {
-        if (record.shaderObject != 0) {
-            held.push_back(record.shaderObject);
-        }
-    }
-    ClearRegistry();
-    return held;
 }
 
 void ForgetShaderObject(unsigned int shader)

@@ -9,16 +9,22 @@
 #include <cstdio>
 #include <vector>
 
-#include "shadermgr/RegistryReload.h"
+#include "shadermgr/DriverLogLines.h"
+
+const char* const kCompileFailedHeadline = "ERROR::Shader compilation failed!";
+const char* const kLinkFailedHeadline = "ERROR: Shader program link failed!";
+const char* const kNotAShaderMessage = "ERROR: Not a shader! Possibly an allocation error.";
 
 namespace {
+
+using GlShaderMgr::Diagnostics;
 
 // GL reports the log length with its terminating NUL. The buffer has one
 // byte more than that and is terminated at the length GL returned, so the
 // printed text never reaches past what GL wrote, even if a driver reports
 // 0 or writes no terminator. A length of 0 gives an empty log.
 template <typename GetLength, typename GetLog>
-std::vector<char> FetchInfoLog(GLuint object, GetLength getLength, GetLog getLog)
+std::string FetchInfoLog(GLuint object, GetLength getLength, GetLog getLog)
 {
     GLint reported = 0;
     getLength(object, GL_INFO_LOG_LENGTH, &reported);
@@ -34,7 +40,8 @@ std::vector<char> FetchInfoLog(GLuint object, GetLength getLength, GetLog getLog
         }
         log[static_cast<size_t>(written)] = '\0';
     }
-    return log;
+    // Up to the first NUL, as the log is printed.
+    return std::string(log.data());
 }
 
 void PrintLine(const char* text)
@@ -42,6 +49,30 @@ void PrintLine(const char* text)
     fflush(stderr);
     fputs(text, stdout);
     fflush(stdout);
+}
+
+// A headline, the driver's log and an empty line: the utilities' failure
+// report.
+void PrintInfoLog(const char* headline, const std::string& log)
+{
+    fflush(stderr);
+    fputs(headline, stdout);
+    fputc('\n', stdout);
+    fwrite(log.data(), 1, log.size(), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+// Prints a line of LinkShaderProgram (`text` without its line end) and
+// keeps it as a link record.
+void ReportLinkMessage(const std::string& text, Diagnostics& diagnostics)
+{
+    PrintLine((text + "\n").c_str());
+    GlShaderMgr::Diagnostic record;
+    record.stage = GlShaderMgr::BuildStage::link;
+    record.message = text;
+    record.stream = GlShaderMgr::ConsoleStream::standardOutput;
+    diagnostics.records.push_back(record);
 }
 
 bool IsCompiledShader(GLuint shader)
@@ -56,19 +87,20 @@ bool IsCompiledShader(GLuint shader)
 
 // Every check comes before any GL object is made, so a list that fails
 // creates nothing.
-bool CheckShaderList(int numShaders, const unsigned int* shaders)
+bool CheckShaderList(int numShaders, const unsigned int* shaders, Diagnostics& diagnostics)
 {
     std::vector<GLint> typesSeen;
     for (int i = 0; i < numShaders; i++) {
         if (!IsCompiledShader(shaders[i])) {
-            PrintLine("ERROR: Shader is not valid or did not compile. \n");
+            ReportLinkMessage("ERROR: Shader is not valid or did not compile. ", diagnostics);
             return false;
         }
         GLint type = 0;
         glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
         for (GLint seen : typesSeen) {
             if (seen == type) {
-                PrintLine("ERROR: Cannot link with two shaders of the same type!\n");
+                ReportLinkMessage("ERROR: Cannot link with two shaders of the same type!",
+                                  diagnostics);
                 return false;
             }
         }
@@ -79,52 +111,68 @@ bool CheckShaderList(int numShaders, const unsigned int* shaders)
 
 }  // namespace
 
-unsigned int CheckCompiledShader(unsigned int shader)
+ShaderCheck CheckShaderCompile(unsigned int shader, std::string& log)
 {
+    log.clear();
     if (!glIsShader(shader)) {
         PrintLine("ERROR: Not a shader! Possibly an allocation error.\n");
-        return 0;
+        return ShaderCheck::notAShader;
     }
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_FALSE) {
-        return shader;
+        return ShaderCheck::compiled;
     }
-    std::vector<char> log = FetchInfoLog(
+    log = FetchInfoLog(
         shader, [](GLuint s, GLenum p, GLint* v) { glGetShaderiv(s, p, v); },
         [](GLuint s, GLsizei n, GLsizei* w, GLchar* l) { glGetShaderInfoLog(s, n, w, l); });
-    fflush(stderr);
-    printf("ERROR::Shader compilation failed!\n%s\n", log.data());
-    fflush(stdout);
-    return 0;
+    PrintInfoLog(kCompileFailedHeadline, log);
+    return ShaderCheck::failed;
+}
+
+unsigned int CheckCompiledShader(unsigned int shader)
+{
+    std::string log;
+    return CheckShaderCompile(shader, log) == ShaderCheck::compiled ? shader : 0;
 }
 
 unsigned int LinkShaderProgram(int numShaders, const unsigned int* shaders)
 {
+    Diagnostics discarded;
+    const LinkedProgram linked = LinkShaderProgram(numShaders, shaders, discarded);
+    return linked.linked ? linked.program : 0;
+}
+
+LinkedProgram LinkShaderProgram(int numShaders, const unsigned int* shaders,
+                                Diagnostics& diagnostics)
+{
     assert(numShaders <= 0 || shaders != nullptr);
-    if (!CheckShaderList(numShaders, shaders)) {
-        return 0;
+    LinkedProgram result;
+    if (!CheckShaderList(numShaders, shaders, diagnostics)) {
+        return result;
     }
-    GLuint program = glCreateProgram();
-    GlShaderMgr::NoteCreatedProgram(program);
+    result.program = glCreateProgram();
     for (int i = 0; i < numShaders; i++) {
-        glAttachShader(program, shaders[i]);
+        glAttachShader(result.program, shaders[i]);
     }
-    glLinkProgram(program);
-    if (!glIsProgram(program)) {
-        PrintLine("ERROR: Not a shader program! Possibly an allocation error.\n");
-        return 0;
+    glLinkProgram(result.program);
+    if (!glIsProgram(result.program)) {
+        ReportLinkMessage("ERROR: Not a shader program! Possibly an allocation error.",
+                          diagnostics);
+        return result;
     }
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(result.program, GL_LINK_STATUS, &linked);
     if (linked == GL_FALSE) {
-        std::vector<char> log = FetchInfoLog(
-            program, [](GLuint p, GLenum n, GLint* v) { glGetProgramiv(p, n, v); },
+        GlShaderMgr::DriverLog log;
+        log.stage = GlShaderMgr::BuildStage::link;
+        log.text = FetchInfoLog(
+            result.program, [](GLuint p, GLenum n, GLint* v) { glGetProgramiv(p, n, v); },
             [](GLuint p, GLsizei n, GLsizei* w, GLchar* l) { glGetProgramInfoLog(p, n, w, l); });
-        fflush(stderr);
-        printf("ERROR: Shader program link failed!\n%s\n", log.data());
-        fflush(stdout);
-        return 0;
+        PrintInfoLog(kLinkFailedHeadline, log.text);
+        GlShaderMgr::AddDriverLogRecords(std::move(log), {}, kLinkFailedHeadline, diagnostics);
+        return result;
     }
-    return program;
+    result.linked = true;
+    return result;
 }

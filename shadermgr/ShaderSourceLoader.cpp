@@ -4,15 +4,16 @@
 // Lines are read whole into a std::string, so a line of any length, NUL
 // bytes included, is taken as it stands; memory grows only with the file.
 // A carriage return before the line feed is dropped here on every platform,
-// so CRLF files give the same texts as LF files.
+// so CRLF files give the same texts as LF files. Every failure is printed
+// and kept as a load record with the line the location line names.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "shadermgr/GlShaderMgr.h"
-#include "shadermgr/ShaderMgrConsole.h"
 #include "shadermgr/RegistryReload.h"
+#include "shadermgr/ShaderMgrConsole.h"
 
 namespace GlShaderMgr {
 
@@ -46,21 +47,53 @@ bool StartsWith(const std::string& word, const std::string& marker)
 
 // Reads one line without its line feed, and without a carriage return
 // that stood directly before the line feed. False at end of file.
-bool ReadLine(std::istream& in, std::string& line)
+bool ReadLine(std::istream& in, std::string& line, bool& endedByLineFeed)
 {
     if (!std::getline(in, line)) {
         return false;
     }
-    bool endedByLineFeed = !in.eof();
+    endedByLineFeed = !in.eof();
     if (endedByLineFeed && !line.empty() && line.back() == '\r') {
         line.pop_back();
     }
     return true;
 }
 
-void PrintLocation(long long lineNumber, const char* fileName)
+// The loader's state over one file, and where its failures are kept.
+struct LoadState {
+    const char* fileName = "";
+    Diagnostics* diagnostics = nullptr;
+    long long lineNumber = 1;
+    bool lastLineEndedByLineFeed = true;
+    const ShdrInfo* currentBlock = nullptr;
+};
+
+// The line an editor of the file shows for the loader's line number: at
+// end of file the loader counts one line past the last, which exists only
+// when the last line ended in a line feed (or the file is empty).
+int FileLineOf(const LoadState& state, bool atEndOfFile)
 {
-    PrintErrorLine("     Error on line " + std::to_string(lineNumber) + " of " + fileName + ".");
+    long long line = state.lineNumber;
+    if (atEndOfFile && !state.lastLineEndedByLineFeed && line > 1) {
+        line--;
+    }
+    return line > 2147483647LL ? 2147483647 : static_cast<int>(line);
+}
+
+// Prints `message` and the location line, and keeps them as one record.
+bool Fail(LoadState& state, const std::string& message, bool atEndOfFile = false)
+{
+    PrintErrorLine(message);
+    PrintErrorLine("     Error on line " + std::to_string(state.lineNumber) + " of " +
+                   state.fileName + ".");
+    Diagnostic record;
+    record.stage = BuildStage::load;
+    record.fileLine = FileLineOf(state, atEndOfFile);
+    record.block = state.currentBlock != nullptr ? state.currentBlock->name : std::string();
+    record.message = message;
+    record.stream = ConsoleStream::standardError;
+    state.diagnostics->records.push_back(record);
+    return false;
 }
 
 enum class LineKind { beginLine, endLine, otherLine };
@@ -77,59 +110,59 @@ LineKind ClassifyLine(const std::string& firstWord)
 }
 
 // Reads the type word and the name after the marker and registers the
-// block; AllocateShdrInfo prints its own message when it refuses.
-bool RegisterBlock(const std::string& line, size_t afterMarker)
+// block; AllocateShdrInfo's refusal is the failure's message.
+bool RegisterBlock(LoadState& state, const std::string& line, size_t afterMarker)
 {
     std::string typeWord = NextWord(line, afterMarker);
     std::string name = NextWord(line, afterMarker);
-    return AllocateShdrInfo(typeWord, name);
+    std::string refusal;
+    if (!AllocateShdrInfoAt(typeWord, name, FileLineOf(state, false), refusal)) {
+        return Fail(state, refusal);
+    }
+    state.currentBlock = GetShdrInfo(NumShdrInfos() - 1);
+    return true;
 }
 
 // The loader's rules over lines from any stream; `fileName` only names
 // the file in the location lines.
-bool LoadShaderLines(std::istream& in, const char* fileName)
+bool LoadShaderLines(std::istream& in, const char* fileName, Diagnostics& diagnostics)
 {
+    LoadState state;
+    state.fileName = fileName;
+    state.diagnostics = &diagnostics;
     const int startingCount = NumShdrInfos();
-    bool insideBlock = false;
-    long long lineNumber = 1;
     std::string line;
-    for (; ReadLine(in, line); lineNumber++) {
+    for (; ReadLine(in, line, state.lastLineEndedByLineFeed); state.lineNumber++) {
         size_t pos = 0;
         LineKind kind = ClassifyLine(NextWord(line, pos));
         if (kind == LineKind::beginLine) {
-            if (insideBlock) {
-                PrintErrorLine(
-                    "GlShaderMgr::LoadShaderSource: Unexpected #beginglsl while reading source "
-                    "code.");
-                PrintLocation(lineNumber, fileName);
+            if (state.currentBlock != nullptr) {
+                return Fail(state,
+                            "GlShaderMgr::LoadShaderSource: Unexpected #beginglsl while reading "
+                            "source code.");
+            }
+            if (!RegisterBlock(state, line, pos)) {
                 return false;
             }
-            if (!RegisterBlock(line, pos)) {
-                PrintLocation(lineNumber, fileName);
-                return false;
-            }
-            insideBlock = true;
         } else if (kind == LineKind::endLine) {
-            if (!insideBlock) {
-                PrintErrorLine("GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.");
-                PrintLocation(lineNumber, fileName);
-                return false;
+            if (state.currentBlock == nullptr) {
+                return Fail(state,
+                            "GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.");
             }
-            insideBlock = false;
-        } else if (insideBlock) {
+            EndLastShdrInfo(FileLineOf(state, false));
+            state.currentBlock = nullptr;
+        } else if (state.currentBlock != nullptr) {
             AppendLineToLastShdrInfo(line);
         }
     }
-    if (insideBlock) {
-        PrintErrorLine(
-            "GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.");
-        PrintLocation(lineNumber, fileName);
-        return false;
+    if (state.currentBlock != nullptr) {
+        return Fail(state,
+                    "GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.",
+                    true);
     }
     if (NumShdrInfos() == startingCount) {
-        PrintErrorLine("GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!");
-        PrintLocation(lineNumber, fileName);
-        return false;
+        return Fail(state, "GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!",
+                    true);
     }
     return true;
 }
@@ -138,20 +171,37 @@ bool LoadShaderLines(std::istream& in, const char* fileName)
 
 bool LoadShaderSource(const char* fileName)
 {
+    Diagnostics discarded;
+    return LoadShaderSource(fileName, discarded);
+}
+
+bool LoadShaderSource(const char* fileName, Diagnostics& diagnostics)
+{
     std::ifstream in(fileName);
     if (!in.is_open()) {
-        PrintErrorLine(
+        const std::string message =
             std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
-            fileName + ".");
+            fileName + ".";
+        PrintErrorLine(message);
+        Diagnostic record;
+        record.message = message;
+        diagnostics.records.push_back(record);
         return false;
     }
-    return LoadShaderLines(in, fileName);
+    return LoadShaderLines(in, fileName, diagnostics);
+}
+
+bool LoadShaderSourceText(const std::string& fileText, const char* fileName,
+                          Diagnostics& diagnostics)
+{
+    std::istringstream in(fileText);
+    return LoadShaderLines(in, fileName, diagnostics);
 }
 
 bool LoadShaderSourceText(const std::string& fileText, const char* fileName)
 {
-    std::istringstream in(fileText);
-    return LoadShaderLines(in, fileName);
+    Diagnostics discarded;
+    return LoadShaderSourceText(fileText, fileName, discarded);
 }
 
 }  // namespace GlShaderMgr

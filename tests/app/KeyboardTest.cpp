@@ -18,10 +18,10 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/Keyboard.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
-#include "tests/app/SceneTestSetup.h"
 #include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "tests/app/SceneTestSetup.h"
 
 namespace {
 
@@ -304,11 +304,12 @@ TEST_F(KeyTest, GlobalSettingKeysAndUnlistedKeysUploadTheWholeBlock)
 {
     const int keys[] = {GLFW_KEY_A, GLFW_KEY_D, GLFW_KEY_E, GLFW_KEY_F,
                         GLFW_KEY_H, GLFW_KEY_S, GLFW_KEY_V, GLFW_KEY_F5};
-    std::vector<unsigned char> junk(static_cast<std::size_t>(PhongPrograms.globalBlockSize), 0x5A);
+    std::vector<unsigned char> junk(static_cast<std::size_t>(PhongPrograms.layout.globalBlockSize),
+                                    0x5A);
     for (int key : keys) {
         SCOPED_TRACE(testing::Message() << "key " << key);
         glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, PhongPrograms.globalBlockSize, junk.data());
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, PhongPrograms.layout.globalBlockSize, junk.data());
         Press(key);
         EXPECT_EQ(UniformBufferFloat(GlobalMemberOffset(phGlobalAmbientColorMember)), 0.1f);
         EXPECT_EQ(UniformBufferWord(GlobalMemberOffset(phNumLightsMember)), 4u);
@@ -328,10 +329,10 @@ TEST_F(KeyTest, LightAndArrowKeysUploadAllFourLights)
     for (int key : {GLFW_KEY_2, GLFW_KEY_RIGHT, GLFW_KEY_DOWN}) {
         SCOPED_TRACE(testing::Message() << "key " << key);
         glBindBuffer(GL_UNIFORM_BUFFER, PhongPrograms.uniformBuffer);
-        std::vector<unsigned char> junk(static_cast<std::size_t>(4 * PhongPrograms.lightStride),
-                                        0x5A);
-        glBufferSubData(GL_UNIFORM_BUFFER, PhongPrograms.lightArrayOffset,
-                        4 * PhongPrograms.lightStride, junk.data());
+        std::vector<unsigned char> junk(
+            static_cast<std::size_t>(4 * PhongPrograms.layout.lightStride), 0x5A);
+        glBufferSubData(GL_UNIFORM_BUFFER, PhongPrograms.layout.lightArrayOffset,
+                        4 * PhongPrograms.layout.lightStride, junk.data());
         Press(key);
         for (int k = 0; k < 4; k++) {
             EXPECT_EQ(UniformBufferWord(LightMemberOffset(k, phIsEnabledMember)),

@@ -17,7 +17,7 @@
 #include "app/Parameters.h"
 #include "app/ParametersJson.h"
 #include "app/Scene.h"
-#include "lighting/PhongProgramSteps.h"
+#include "lighting/LightingProgramBuild.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/support/ConsoleCapture.h"
 

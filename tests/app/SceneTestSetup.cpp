@@ -7,16 +7,16 @@
 #include <cstdio>
 
 #include "app/AppState.h"
-#include "tests/support/ConsoleCapture.h"
 #include "app/Demo.h"
 #include "app/FloorAndSurface.h"
 #include "app/Parameters.h"
+#include "app/Scene.h"
+#include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/GlBufferReadback.h"
 #include "tests/support/GlTestContext.h"
-#include "lighting/PhongPrograms.h"
-#include "app/Scene.h"
 #include "tests/support/TestFiles.h"
-#include "app/ViewProjection.h"
 
 namespace {
 
@@ -86,11 +86,11 @@ float UniformBufferFloat(int byteOffset)
 
 int GlobalMemberOffset(int member)
 {
-    return PhongPrograms.globalOffsets[member];
+    return PhongPrograms.layout.globalOffsets[member];
 }
 
 int LightMemberOffset(int light, int member)
 {
-    return PhongPrograms.lightArrayOffset + light * PhongPrograms.lightStride +
-           PhongPrograms.lightOffsets[member];
+    return PhongPrograms.layout.lightArrayOffset + light * PhongPrograms.layout.lightStride +
+           PhongPrograms.layout.lightOffsets[member];
 }

@@ -128,7 +128,6 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
     const std::string binary = BinaryPath();
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> ptrs = ArgvPointers(argv);
 
     pid = fork();
     if (pid < 0) {
@@ -164,6 +163,7 @@ bool DemoProcess::Start(const std::string& workDir, const std::vector<std::strin
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
+        std::vector<char*> ptrs = ArgvPointers(argv);
         execv(binary.c_str(), ptrs.data());
         _exit(127);
     }

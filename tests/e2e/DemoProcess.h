@@ -32,10 +32,9 @@ public:
     // The binary built beside the tests, or the one GLINTARA_BINARY names.
     static std::string BinaryPath();
 
-    // Starts the demo with `workDir` as working directory; `env` entries of
-    // the form NAME=VALUE are added to (or replace) the environment, and an
-    // entry NAME= with no value removes NAME. `args` are the demo's
-    // command-line arguments.
+    // Starts the demo with `workDir` as working directory and `args` as its
+    // arguments; `env` entries of the form NAME=VALUE are added to (or
+    // replace) the environment, and an entry NAME= with no value removes NAME.
     bool Start(const std::string& workDir, const std::vector<std::string>& env = {},
                const std::vector<std::string>& args = {});
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
-#include "tests/lighting/LightingTestSupport.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/GlContextTest.h"
 
 namespace {
 
@@ -112,15 +112,16 @@ protected:
     // End of the range the light uploads send, the eighth light's stride.
     static int LightsEnd()
     {
-        return PhongPrograms.lightArrayOffset + phMaxNumLights * PhongPrograms.lightStride;
+        return PhongPrograms.layout.lightArrayOffset +
+               phMaxNumLights * PhongPrograms.layout.lightStride;
     }
 
     // Whether byte `at` of the uniform buffer lies in the range that an
     // upload sends: the global block at 0, or one light's stride.
     static bool InsideAScratchBlock(int at)
     {
-        return at < PhongPrograms.globalBlockSize ||
-               (at >= PhongPrograms.lightArrayOffset && at < LightsEnd());
+        return at < PhongPrograms.layout.globalBlockSize ||
+               (at >= PhongPrograms.layout.lightArrayOffset && at < LightsEnd());
     }
 
     // Every upload with a record whose flags are all set, so that written
@@ -149,7 +150,7 @@ protected:
         }
         PhMaterialData().Upload();
         const bool lightsPastTheBuffer =
-            PhongPrograms.lightStride > 0 && LightsEnd() > UniformBufferSize();
+            PhongPrograms.layout.lightStride > 0 && LightsEnd() > UniformBufferSize();
         EXPECT_EQ(glGetError(),
                   static_cast<GLenum>(lightsPastTheBuffer ? GL_INVALID_VALUE : GL_NO_ERROR));
 
@@ -174,8 +175,9 @@ TEST_F(CraftedShaderFileTest, UnchangedTemplateGivesAConsistentLayout)
     EXPECT_EQ(LayoutMessages(), 0) << build.err;
     EXPECT_NE(PhongPrograms.gouraudProgram, 0u);
     EXPECT_NE(PhongPrograms.phongProgram, 0u);
-    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
-    EXPECT_GT(PhongPrograms.lightStride, 0);
+    EXPECT_EQ(PhongPrograms.layout.lightStride * phMaxNumLights,
+              PhongPrograms.layout.lightArraySize);
+    EXPECT_GT(PhongPrograms.layout.lightStride, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -185,10 +187,11 @@ TEST_F(CraftedShaderFileTest, FourLightsPrintTheLayoutMessageOnceAndStartUpGoesO
     c.lightArrayLength = 4;
     Build(c);
     EXPECT_EQ(LayoutMessages(), 1) << build.err;
-    EXPECT_EQ(PhongPrograms.lightStride * 4, PhongPrograms.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightStride * 4, PhongPrograms.layout.lightArraySize);
 
     // The rest of the build still happened: buffer, applyTexture, program.
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
     GLint applyTexture = -1;
     glGetUniformiv(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc, &applyTexture);
     EXPECT_EQ(applyTexture, 0);
@@ -205,11 +208,11 @@ TEST_F(CraftedShaderFileTest, MissingLightMemberLeavesLightOffsetsZero)
     Build(c);
     EXPECT_EQ(LayoutMessages(), 1) << build.err;
     for (int m = 0; m < phNumLightMembers; m++) {
-        EXPECT_EQ(PhongPrograms.lightOffsets[m], 0) << "light member " << m;
+        EXPECT_EQ(PhongPrograms.layout.lightOffsets[m], 0) << "light member " << m;
     }
-    EXPECT_EQ(PhongPrograms.lightStride, 0);
+    EXPECT_EQ(PhongPrograms.layout.lightStride, 0);
     // The global table is queried on its own and is unaffected.
-    EXPECT_GT(PhongPrograms.globalOffsets[phNumLightsMember], 0);
+    EXPECT_GT(PhongPrograms.layout.globalOffsets[phNumLightsMember], 0);
     UploadEverything();
 }
 
@@ -222,8 +225,8 @@ TEST_F(CraftedShaderFileTest, MembersBeyondTheStrideAreNotWritten)
     c.vec4BeforeLights = true;
     Build(c);
     EXPECT_EQ(LayoutMessages(), 1) << build.err;
-    const int stride = PhongPrograms.lightStride;
-    const int* at = PhongPrograms.lightOffsets;
+    const int stride = PhongPrograms.layout.lightStride;
+    const int* at = PhongPrograms.layout.lightOffsets;
     ASSERT_EQ(at[phIsEnabledMember], 16);
     const int quadratic = at[phQuadraticAttenuationMember];
     ASSERT_GT(quadratic + 4, stride);  // QuadraticAttenuation does not fit
@@ -231,7 +234,7 @@ TEST_F(CraftedShaderFileTest, MembersBeyondTheStrideAreNotWritten)
     FillUniformBuffer(0);
     UploadEverything();
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
-    const int lastElement = PhongPrograms.lightArrayOffset + 7 * stride;
+    const int lastElement = PhongPrograms.layout.lightArrayOffset + 7 * stride;
     for (int m = phIsEnabledMember; m <= phIsDirectionalMember; m++) {
         EXPECT_EQ(WordAt(bytes, lastElement + at[m]), 0xFFFFFFFFu) << "flag " << m;
     }
@@ -249,7 +252,7 @@ TEST_F(CraftedShaderFileTest, FailedGouraudProgramTakesTheLayoutFromPhong)
 {
     Build(Crafting());
     const PhongProgramsData healthy = PhongPrograms;
-    ASSERT_GT(healthy.globalBlockSize, 0);
+    ASSERT_GT(healthy.layout.globalBlockSize, 0);
 
     Crafting c;
     c.brokenGouraudVertexShader = true;
@@ -258,20 +261,22 @@ TEST_F(CraftedShaderFileTest, FailedGouraudProgramTakesTheLayoutFromPhong)
     EXPECT_NE(PhongPrograms.phongProgram, 0u);
     EXPECT_NE(build.out.find("ERROR"), std::string::npos) << "the compile failure is reported";
     EXPECT_EQ(LayoutMessages(), 0) << build.err;
-    EXPECT_EQ(PhongPrograms.globalBlockSize, healthy.globalBlockSize);
-    EXPECT_EQ(PhongPrograms.lightArraySize, healthy.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightStride, healthy.lightStride);
-    EXPECT_EQ(PhongPrograms.lightArrayOffset, healthy.lightArrayOffset);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, healthy.layout.globalBlockSize);
+    EXPECT_EQ(PhongPrograms.layout.lightArraySize, healthy.layout.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightStride, healthy.layout.lightStride);
+    EXPECT_EQ(PhongPrograms.layout.lightArrayOffset, healthy.layout.lightArrayOffset);
     for (int m = 0; m < phNumGlobalMembers; m++) {
-        EXPECT_EQ(PhongPrograms.globalOffsets[m], healthy.globalOffsets[m]) << "global " << m;
+        EXPECT_EQ(PhongPrograms.layout.globalOffsets[m], healthy.layout.globalOffsets[m])
+            << "global " << m;
     }
     for (int m = 0; m < phNumLightMembers; m++) {
-        EXPECT_EQ(PhongPrograms.lightOffsets[m], healthy.lightOffsets[m]) << "light " << m;
+        EXPECT_EQ(PhongPrograms.layout.lightOffsets[m], healthy.layout.lightOffsets[m])
+            << "light " << m;
     }
     // Both ranges are bound, so the Phong program's blocks have data.
     GLint boundSize = 0;
     glGetIntegeri_v(GL_UNIFORM_BUFFER_SIZE, 1, &boundSize);
-    EXPECT_EQ(boundSize, PhongPrograms.lightArraySize);
+    EXPECT_EQ(boundSize, PhongPrograms.layout.lightArraySize);
     GLint applyTexture = -1;
     glGetUniformiv(PhongPrograms.phongProgram, PhongPrograms.phong.applyTextureLoc, &applyTexture);
     EXPECT_EQ(applyTexture, 0);
@@ -279,9 +284,10 @@ TEST_F(CraftedShaderFileTest, FailedGouraudProgramTakesTheLayoutFromPhong)
     FillUniformBuffer(0);
     UploadEverything();
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
-    EXPECT_EQ(WordAt(bytes, PhongPrograms.globalOffsets[1]), 3u) << "NumLights";
-    EXPECT_EQ(WordAt(bytes, PhongPrograms.lightArrayOffset + PhongPrograms.lightOffsets[0]),
-              0xFFFFFFFFu)
+    EXPECT_EQ(WordAt(bytes, PhongPrograms.layout.globalOffsets[1]), 3u) << "NumLights";
+    EXPECT_EQ(
+        WordAt(bytes, PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightOffsets[0]),
+        0xFFFFFFFFu)
         << "light 0 IsEnabled";
     DrainGlErrors();
 }

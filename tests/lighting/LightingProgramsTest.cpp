@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
-#include "tests/lighting/LightingTestSupport.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/GlContextTest.h"
 
 namespace {
 
@@ -71,21 +71,23 @@ TEST_F(ShippedFileTest, BufferHoldsBothBlocksAtAlignedOffsets)
 {
     GLint alignment = 0;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    ASSERT_GT(PhongPrograms.globalBlockSize, 0);
-    ASSERT_GT(PhongPrograms.lightArraySize, 0);
-    EXPECT_EQ(PhongPrograms.lightArrayOffset,
-              LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment));
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightOffsets[phIsEnabledMember], 0);
+    ASSERT_GT(PhongPrograms.layout.globalBlockSize, 0);
+    ASSERT_GT(PhongPrograms.layout.lightArraySize, 0);
+    EXPECT_EQ(PhongPrograms.layout.lightArrayOffset,
+              LightArrayOffsetFor(PhongPrograms.layout.globalBlockSize, alignment));
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightStride * phMaxNumLights,
+              PhongPrograms.layout.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightOffsets[phIsEnabledMember], 0);
 
     // Binding point 0 sees the global block, point 1 the light array.
     const struct {
         GLuint point;
         GLint start;
         GLint size;
-    } ranges[] = {{0, 0, PhongPrograms.globalBlockSize},
-                  {1, PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize}};
+    } ranges[] = {{0, 0, PhongPrograms.layout.globalBlockSize},
+                  {1, PhongPrograms.layout.lightArrayOffset, PhongPrograms.layout.lightArraySize}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(r.point);
         GLint value = -1;
@@ -133,10 +135,10 @@ TEST_F(ShippedFileTest, PhongProgramLaysTheBlocksOutLikeTheGouraudProgram)
     GLint size = 0;
     glGetActiveUniformBlockiv(PhongPrograms.phongProgram, PhongPrograms.phong.phGlobalIndex,
                               GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-    EXPECT_EQ(size, PhongPrograms.globalBlockSize);
+    EXPECT_EQ(size, PhongPrograms.layout.globalBlockSize);
     glGetActiveUniformBlockiv(PhongPrograms.phongProgram, PhongPrograms.phong.phLightArrayIndex,
                               GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-    EXPECT_EQ(size, PhongPrograms.lightArraySize);
+    EXPECT_EQ(size, PhongPrograms.layout.lightArraySize);
 
     const char* names[] = {"NumLights", "UseHalfwayVector", "Lights[0].SpotDirection",
                            "Lights[0].QuadraticAttenuation", "Lights[7].IsEnabled"};
@@ -153,7 +155,7 @@ TEST_F(ShippedFileTest, PhongProgramLaysTheBlocksOutLikeTheGouraudProgram)
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(phongOffsets[i], gouraudOffsets[i]) << names[i];
     }
-    EXPECT_EQ(gouraudOffsets[4], 7 * PhongPrograms.lightStride);
+    EXPECT_EQ(gouraudOffsets[4], 7 * PhongPrograms.layout.lightStride);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -176,7 +178,7 @@ TEST_F(ShippedFileTest, GlobalUploadWritesEveryMemberAndNothingBeyondTheBlock)
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    const int* at = PhongPrograms.globalOffsets;
+    const int* at = PhongPrograms.layout.globalOffsets;
     const int ambient = at[phGlobalAmbientColorMember];
     EXPECT_EQ(BitsOf(FloatAt(bytes, ambient)), BitsOf(0.1f));
     EXPECT_EQ(BitsOf(FloatAt(bytes, ambient + 4)), BitsOf(0.25f));
@@ -188,8 +190,8 @@ TEST_F(ShippedFileTest, GlobalUploadWritesEveryMemberAndNothingBeyondTheBlock)
         const int member = phLocalViewerMember + i;
         EXPECT_EQ(WordAt(bytes, at[member]), expectedFlags[i]) << "global member " << member;
     }
-    for (std::size_t i = static_cast<std::size_t>(PhongPrograms.globalBlockSize); i < bytes.size();
-         i++) {
+    for (std::size_t i = static_cast<std::size_t>(PhongPrograms.layout.globalBlockSize);
+         i < bytes.size(); i++) {
         ASSERT_EQ(bytes[i], kUntouched) << "byte " << i << " beyond the global block";
     }
 }
@@ -216,8 +218,9 @@ TEST_F(ShippedFileTest, LightSevenFillsTheLastElementOnly)
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    const int element = PhongPrograms.lightArrayOffset + 7 * PhongPrograms.lightStride;
-    const int* at = PhongPrograms.lightOffsets;
+    const int element =
+        PhongPrograms.layout.lightArrayOffset + 7 * PhongPrograms.layout.lightStride;
+    const int* at = PhongPrograms.layout.lightOffsets;
     EXPECT_EQ(WordAt(bytes, element + at[phIsEnabledMember]), kTrueWord);
     EXPECT_EQ(WordAt(bytes, element + at[phIsAttenuatedMember]), 0u);
     EXPECT_EQ(WordAt(bytes, element + at[phIsSpotLightMember]), kTrueWord);
@@ -242,7 +245,7 @@ TEST_F(ShippedFileTest, LightSevenFillsTheLastElementOnly)
 
     // The global block and the other seven elements keep their bytes.
     for (int i = 0; i < static_cast<int>(bytes.size()); i++) {
-        if (i < element || i >= element + PhongPrograms.lightStride) {
+        if (i < element || i >= element + PhongPrograms.layout.lightStride) {
             ASSERT_EQ(bytes[static_cast<std::size_t>(i)], kUntouched) << "byte " << i;
         }
     }
@@ -254,8 +257,9 @@ TEST_F(ShippedFileTest, DefaultLightArrivesDisabledWithUnitConstantAttenuation)
     const PhLightData light;
     light.Upload(3);
     const std::vector<unsigned char> bytes = ReadUniformBuffer();
-    const int element = PhongPrograms.lightArrayOffset + 3 * PhongPrograms.lightStride;
-    const int* at = PhongPrograms.lightOffsets;
+    const int element =
+        PhongPrograms.layout.lightArrayOffset + 3 * PhongPrograms.layout.lightStride;
+    const int* at = PhongPrograms.layout.lightOffsets;
     for (int m = phIsEnabledMember; m <= phIsDirectionalMember; m++) {
         EXPECT_EQ(WordAt(bytes, element + at[m]), 0u) << "flag " << m;
     }

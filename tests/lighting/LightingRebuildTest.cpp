@@ -4,17 +4,18 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/support/ConsoleCapture.h"
-#include "shadermgr/GlShaderMgr.h"
-#include "tests/support/GlTestContext.h"
 #include "lighting/LightingRebuild.h"
-#include "tests/lighting/LightingTestSupport.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
 
@@ -321,23 +322,25 @@ TEST_F(LightingRebuildTest, LayoutChangeGivesNewStorageUnderTheSameName)
     EXPECT_TRUE(run.result.layoutChanged);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(PhongPrograms.uniformBuffer, before.uniformBuffer);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, before.globalBlockSize + 16);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, before.layout.globalBlockSize + 16);
     for (int m = 0; m < phNumGlobalMembers; m++) {
-        EXPECT_EQ(PhongPrograms.globalOffsets[m], before.globalOffsets[m] + 16) << "member " << m;
+        EXPECT_EQ(PhongPrograms.layout.globalOffsets[m], before.layout.globalOffsets[m] + 16)
+            << "member " << m;
     }
-    EXPECT_EQ(PhongPrograms.lightStride, before.lightStride);
+    EXPECT_EQ(PhongPrograms.layout.lightStride, before.layout.lightStride);
     GLint alignment = 1;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    EXPECT_EQ(PhongPrograms.lightArrayOffset,
-              LightArrayOffsetFor(PhongPrograms.globalBlockSize, alignment));
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightArrayOffset,
+              LightArrayOffsetFor(PhongPrograms.layout.globalBlockSize, alignment));
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
 
     const struct {
         GLuint point;
         GLint64 start;
         GLint64 size;
-    } ranges[] = {{0, 0, PhongPrograms.globalBlockSize},
-                  {1, PhongPrograms.lightArrayOffset, PhongPrograms.lightArraySize}};
+    } ranges[] = {{0, 0, PhongPrograms.layout.globalBlockSize},
+                  {1, PhongPrograms.layout.lightArrayOffset, PhongPrograms.layout.lightArraySize}};
     for (const auto& r : ranges) {
         GLint bound = 0;
         GLint64 start = -1;
@@ -354,7 +357,7 @@ TEST_F(LightingRebuildTest, LayoutChangeGivesNewStorageUnderTheSameName)
     PhGlobalData global;
     global.NumLights = 3;
     global.Upload();
-    EXPECT_EQ(WordAt(ReadUniformBuffer(), PhongPrograms.globalOffsets[1]), 3u);
+    EXPECT_EQ(WordAt(ReadUniformBuffer(), PhongPrograms.layout.globalOffsets[1]), 3u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -369,7 +372,7 @@ TEST_F(LightingRebuildTest, PhongProgramWithAnotherLayoutIsRefused)
     EXPECT_EQ(CountOccurrences(run.err, kLayoutMessage), 1) << run.err;
     EXPECT_EQ(PhongPrograms.phongProgram, oldPhong);
     EXPECT_TRUE(glIsProgram(oldPhong));
-    EXPECT_EQ(PhongPrograms.globalBlockSize, before.globalBlockSize);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, before.layout.globalBlockSize);
     // The refused program is among the deleted ones.
     EXPECT_EQ(run.result.deletedPrograms.size(), 2u) << "old Gouraud and refused Phong";
     ExpectAllDeleted(run.result);
@@ -417,20 +420,20 @@ TEST_F(LightingRebuildTest, WithoutGouraudProgramTheLayoutFollowsPhong)
     ASSERT_EQ(PhongPrograms.gouraudProgram, 0u);
     ASSERT_NE(PhongPrograms.phongProgram, 0u);
     DrainGlErrors();
-    const int startSize = PhongPrograms.globalBlockSize;
+    const int startSize = PhongPrograms.layout.globalBlockSize;
     ASSERT_GT(startSize, 0);
 
     const RebuildRun run = Rebuild(WithPaddedGlobalBlock(brokenGouraud));
     EXPECT_FALSE(run.result.gouraudRebuilt);
     EXPECT_TRUE(run.result.phongRebuilt);
     EXPECT_TRUE(run.result.layoutChanged);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, startSize + 16);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, startSize + 16);
 
     // Fixing the Gouraud program takes it up, and its layout with it.
     const RebuildRun fixed = Rebuild(ShippedShaderText());
     EXPECT_TRUE(fixed.result.gouraudRebuilt && fixed.result.phongRebuilt);
     EXPECT_TRUE(fixed.result.layoutChanged);
-    EXPECT_EQ(PhongPrograms.globalBlockSize, startSize);
+    EXPECT_EQ(PhongPrograms.layout.globalBlockSize, startSize);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -476,8 +479,92 @@ TEST_F(LightingRebuildTest, StormOfRebuildsLeavesOnlyTheProgramsInUse)
     for (unsigned int shader : seenShaders) {
         EXPECT_EQ(glIsShader(shader) != GL_FALSE, inUseShaders.count(shader) == 1) << shader;
     }
-    EXPECT_EQ(UniformBufferSize(), PhongPrograms.lightArrayOffset + PhongPrograms.lightArraySize);
-    EXPECT_EQ(PhongPrograms.lightStride * phMaxNumLights, PhongPrograms.lightArraySize);
+    EXPECT_EQ(UniformBufferSize(),
+              PhongPrograms.layout.lightArrayOffset + PhongPrograms.layout.lightArraySize);
+    EXPECT_EQ(PhongPrograms.layout.lightStride * phMaxNumLights,
+              PhongPrograms.layout.lightArraySize);
+}
+
+// Names alive in GL among 1..`highest`: shaders and programs.
+struct AliveNames {
+    std::set<unsigned int> shaders;
+    std::set<unsigned int> programs;
+};
+
+AliveNames AliveUpTo(unsigned int highest)
+{
+    AliveNames alive;
+    for (unsigned int name = 1; name <= highest; name++) {
+        if (glIsShader(name)) {
+            alive.shaders.insert(name);
+        }
+        if (glIsProgram(name)) {
+            alive.programs.insert(name);
+        }
+    }
+    return alive;
+}
+
+// Start-up, then a good file, a compile error, a link error and a good
+// file again: after each build every shader and program name that GL
+// accepts (up to the highest any build made) is a program that draws, a
+// shader attached to one, or a shader the registry holds. No orphan.
+TEST_F(LightingRebuildTest, NoBuildLeavesAnObjectThatNothingHolds)
+{
+    // Whatever this process made before the start-up build is not ours.
+    const unsigned int probe = glCreateProgram();
+    glDeleteProgram(probe);
+    const AliveNames before = AliveUpTo(probe + 64);
+    BuildLightingFromShippedFile();
+
+    const std::string shipped = ShippedShaderText();
+    const std::vector<std::string> saves = {
+        shipped,
+        AfterVersion(shipped, "fragmentShader_PhongPhong", "float x = ;"),
+        WithPhongLinkFailure(shipped),
+        shipped,
+    };
+    unsigned int highest = probe;
+    const auto note = [&highest](const std::vector<unsigned int>& names) {
+        for (unsigned int name : names) {
+            highest = std::max(highest, name);
+        }
+    };
+    for (std::size_t i = 0; i <= saves.size(); i++) {
+        SCOPED_TRACE(i == 0 ? std::string("start-up") : "save " + std::to_string(i));
+        if (i > 0) {
+            const RebuildRun run = Rebuild(saves[i - 1]);
+            note(run.result.deletedPrograms);
+            note(run.result.deletedShaders);
+        }
+        std::set<unsigned int> heldShaders;
+        for (unsigned int program : {PhongPrograms.gouraudProgram, PhongPrograms.phongProgram}) {
+            note({program});
+            for (unsigned int shader : AttachedShaders(program)) {
+                heldShaders.insert(shader);
+                note({shader});
+            }
+        }
+        for (int r = 0; r < GlShaderMgr::NumShdrInfos(); r++) {
+            heldShaders.insert(GlShaderMgr::GetShdrInfo(r)->shaderObject);
+        }
+        const AliveNames alive = AliveUpTo(highest + 64);
+        for (unsigned int shader : alive.shaders) {
+            if (before.shaders.count(shader) == 0) {
+                EXPECT_EQ(heldShaders.count(shader), 1u) << "orphan shader " << shader;
+            }
+        }
+        for (unsigned int program : alive.programs) {
+            if (before.programs.count(program) == 0) {
+                EXPECT_TRUE(program == PhongPrograms.gouraudProgram ||
+                            program == PhongPrograms.phongProgram)
+                    << "orphan program " << program;
+            }
+        }
+        EXPECT_NE(PhongPrograms.gouraudProgram, 0u);
+        EXPECT_NE(PhongPrograms.phongProgram, 0u);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

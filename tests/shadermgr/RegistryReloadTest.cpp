@@ -1,6 +1,6 @@
 // What a reload needs of GlShaderMgr: loading from text in memory exactly as
-// from the file, a fresh registry that hands back the shader objects the
-// old one held, the record of created objects, and their deletion.
+// from the file, a registry emptied without deleting what its compiles
+// handed out, and every compile and link handing back what it made.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ConsoleCapture.h"
 #include "shadermgr/GlShaderMgr.h"
-#include "tests/support/GlTestContext.h"
-#include "shadermgr/ShaderBuild.h"
 #include "shadermgr/RegistryReload.h"
+#include "shadermgr/ShaderBuild.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -104,67 +104,74 @@ const char kTwoShaders[] =
     "#endglsl\n"
     "#beginglsl fragmentshader bad\n#version 330 core\nthis does not compile\n#endglsl\n";
 
-// The old records' shader objects come back from the fresh start, so the
-// caller can delete the ones nothing uses; the names are free again.
-TEST_F(ShaderReloadGlTest, FreshRegistryHandsBackTheShaderObjectsItHeld)
+// Emptying the registry deletes nothing: the shader objects belong to the
+// callers the compiles handed them to, and the names are free again.
+TEST_F(ShaderReloadGlTest, ClearedRegistryLeavesTheShaderObjectsToTheirOwners)
 {
     Load(kTwoShaders);
     const char* const v[] = {"v"};
     const char* const f[] = {"f"};
-    const unsigned int vertex = GlShaderMgr::CompileShader(1, v);
-    const unsigned int fragment = GlShaderMgr::CompileShader(1, f);
-    ASSERT_NE(vertex, 0u);
-    ASSERT_NE(fragment, 0u);
+    GlShaderMgr::Diagnostics diagnostics;
+    const GlShaderMgr::CompiledShader vertex = GlShaderMgr::CompileShader(1, v, diagnostics);
+    const GlShaderMgr::CompiledShader fragment = GlShaderMgr::CompileShader(1, f, diagnostics);
+    ASSERT_TRUE(vertex.compiled && fragment.compiled);
+    EXPECT_EQ(GlShaderMgr::FindShdrInfo("v")->shaderObject, vertex.shader);
+    EXPECT_EQ(GlShaderMgr::FindShdrInfo("f")->shaderObject, fragment.shader);
 
-    const std::vector<unsigned int> held = GlShaderMgr::StartFreshRegistry();
-    EXPECT_EQ(held, (std::vector<unsigned int>{vertex, fragment}));
+    GlShaderMgr::ClearRegistry();
     EXPECT_EQ(GlShaderMgr::NumShdrInfos(), 0);
     EXPECT_EQ(Load(kTwoShaders), "") << "no name is taken any more";
-    EXPECT_TRUE(glIsShader(vertex)) << "handed back, not deleted";
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    EXPECT_TRUE(glIsShader(vertex.shader)) << "left to its owner, not deleted";
+    glDeleteShader(vertex.shader);
+    glDeleteShader(fragment.shader);
 }
 
-// Failed compiles and links make GL objects too; the record has them all,
-// and only between its start and its stop.
-TEST_F(ShaderReloadGlTest, RecordHoldsEveryObjectMadeWhileRecording)
+// Failed compiles and links make GL objects too: each call hands back the
+// object it made, so that its caller can delete it, and a stored shader is
+// handed out again rather than made.
+TEST_F(ShaderReloadGlTest, EachCallHandsBackTheObjectItMade)
 {
     Load(kTwoShaders);
     const char* const v[] = {"v"};
     const char* const bad[] = {"bad"};
     const char* const f[] = {"f"};
+    GlShaderMgr::Diagnostics diagnostics;
     const unsigned int before = GlShaderMgr::CompileShader(1, v);
 
-    GlShaderMgr::StartRecordingCreatedObjects();
-    unsigned int failed = 1;
-    unsigned int fragment = 0;
-    unsigned int vertexAgain = 0;
-    unsigned int program = 0;
+    GlShaderMgr::CompiledShader failed;
+    GlShaderMgr::CompiledShader fragment;
+    GlShaderMgr::CompiledShader vertexAgain;
+    LinkedProgram program;
+    LinkedProgram unlinked;
     ConsoleOutputOf([&] {
-        failed = GlShaderMgr::CompileShader(1, bad);
-        fragment = GlShaderMgr::CompileShader(1, f);
-        vertexAgain = GlShaderMgr::CompileShader(1, v);  // stored: not made
-        const unsigned int linked[2] = {before, fragment};
-        program = LinkShaderProgram(2, linked);
+        failed = GlShaderMgr::CompileShader(1, bad, diagnostics);
+        fragment = GlShaderMgr::CompileShader(1, f, diagnostics);
+        vertexAgain = GlShaderMgr::CompileShader(1, v, diagnostics);  // stored: not made
+        const unsigned int linked[2] = {before, fragment.shader};
+        program = LinkShaderProgram(2, linked, diagnostics);
+        const unsigned int twoVertex[2] = {before, before};
+        unlinked = LinkShaderProgram(2, twoVertex, diagnostics);
     });
-    EXPECT_EQ(failed, 0u);
-    const GlShaderMgr::CreatedGlObjects created = GlShaderMgr::StopRecordingCreatedObjects();
-    EXPECT_EQ(vertexAgain, before);
-    ASSERT_EQ(created.shaders.size(), 2u) << "the failed one and the fragment shader";
-    EXPECT_NE(created.shaders[0], 0u);
-    EXPECT_EQ(created.shaders[1], fragment);
-    EXPECT_EQ(created.programs, (std::vector<unsigned int>{program}));
+    EXPECT_FALSE(failed.compiled);
+    EXPECT_NE(failed.shader, 0u) << "the failed compile made an object";
+    EXPECT_TRUE(glIsShader(failed.shader));
+    EXPECT_EQ(GlShaderMgr::FindShdrInfo("bad")->shaderObject, 0u);
+    EXPECT_TRUE(fragment.compiled);
+    EXPECT_TRUE(vertexAgain.compiled);
+    EXPECT_EQ(vertexAgain.shader, before);
+    EXPECT_TRUE(program.linked);
+    EXPECT_TRUE(glIsProgram(program.program));
+    EXPECT_FALSE(unlinked.linked);
+    EXPECT_EQ(unlinked.program, 0u) << "a list that fails the checks makes nothing";
 
-    const unsigned int pair[2] = {before, fragment};
-    const unsigned int notRecorded = LinkShaderProgram(2, pair);
-    EXPECT_TRUE(GlShaderMgr::StopRecordingCreatedObjects().programs.empty());
-
-    // Deleting forgets the records' objects: a later compile makes a new one
-    // instead of handing out a deleted name.
-    GlShaderMgr::DeleteGlObjects({program, notRecorded}, {created.shaders[0], fragment});
-    EXPECT_FALSE(glIsProgram(program));
-    EXPECT_FALSE(glIsShader(fragment));
-    EXPECT_FALSE(glIsShader(created.shaders[0]));
+    // Forgetting a deleted shader: a later compile makes a new one instead
+    // of handing out a deleted name.
+    glDeleteProgram(program.program);
+    GlShaderMgr::ForgetShaderObject(fragment.shader);
+    glDeleteShader(fragment.shader);
+    glDeleteShader(failed.shader);
+    EXPECT_FALSE(glIsProgram(program.program));
+    EXPECT_FALSE(glIsShader(fragment.shader));
     const unsigned int fragmentAgain = GlShaderMgr::CompileShader(1, f);
     EXPECT_NE(fragmentAgain, 0u);
     EXPECT_TRUE(glIsShader(fragmentAgain));

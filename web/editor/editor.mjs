@@ -1,36 +1,35 @@
 // The shader editor of the page: Vantrel.glsl in a code editor beside the
 // canvas. A pause in typing (or Ctrl+Enter at once) hands the whole text to
 // the demo, which rebuilds both lighting programs from it as it does for a
-// saved file on the desktop; the build's messages are marked on the lines
+// saved file on the desktop; the build's records are marked on the lines
 // they point at. The text is kept in the browser across reloads.
 //
-// Loaded after the page script and before the demo, so that it can choose
-// the text the demo starts from, see the demo's console lines, and keep the
-// editor's keys from the demo's window key listeners.
-//
-// On window.glintaraEditor, for the page script and the browser tests:
-//   startFrom(bytes)   the bytes the demo starts from, given the served
-//                      file's (null when it could not be fetched)
-//   rebuilds           one {pauseEnd, rebuilt, firstFrame} per rebuild
-//                      (performance.now() times), for the benchmark
+// startEditor() comes before the demo starts, so that the editor keeps its
+// keys from the demo's window key listeners; editorStartBytes then chooses
+// the text the demo starts from.
 import {history, historyKeymap, defaultKeymap, insertTab, indentLess} from '@codemirror/commands';
 import {bracketMatching, defaultHighlightStyle, StreamLanguage, syntaxHighlighting}
     from '@codemirror/language';
-import {shader} from '@codemirror/legacy-modes/mode/clike';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {EditorState} from '@codemirror/state';
-import {drawSelection, EditorView, highlightActiveLine, highlightSpecialChars, keymap,
-        lineNumbers} from '@codemirror/view';
+import {drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
+        highlightSpecialChars, keymap, lineNumbers} from '@codemirror/view';
 
-import {forgetText, keepText, keptText} from './keep.mjs';
+import {problemCount, readBuild, runBuild} from '../page/build-records.mjs';
+import {callDemoWithBytes, isStopped, whenRunning} from '../page/demo.mjs';
+import {inlineMessages, setInlineMessages} from './inline-messages.mjs';
+import {forgetText, keepText, keptEdit, textHash} from './keep.mjs';
 import {installKeyGuard} from './key-guard.mjs';
-import {mapBuildOutput} from './shader-errors.mjs';
+import {marksOfBuild, recordText} from './shader-errors.mjs';
+import {vantrelMode} from './vantrel-mode.mjs';
 
 const pauseMs = 300;
 const editorBox = document.getElementById('editor-box');
 const statusLine = document.getElementById('editor-status');
 const keepLine = document.getElementById('editor-keep');
+const keepChoices = document.getElementById('editor-keep-choices');
 const generalList = document.getElementById('editor-general');
+const problemsList = document.getElementById('editor-problems');
 const storage = (() => {
     try {
         return window.localStorage;
@@ -40,60 +39,88 @@ const storage = (() => {
 })();
 
 let servedText = null;
+// The hash of the served text the edit in the editor started from (null:
+// not known, for an edit kept without one).
+let editBase = null;
 let view = null;
 let pauseTimer = null;
-let captured = null;  // console lines of the build under way
 let demoRunning = false;
 let rebuildWhenRunning = false;  // an edit made before the demo ran
-let demoStopped = false;
-const rebuilds = [];
-
-installKeyGuard(window, (target) => target instanceof Node && editorBox.contains(target));
-
-// ---- the demo's console lines ---------------------------------------------
-
-function tapConsole(name) {
-    const write = Module[name];
-    Module[name] = (text) => {
-        if (captured !== null) {
-            captured.push(text);
-        }
-        if (text === 'The demo has stopped (Escape). Reload the page to start again.') {
-            demoStopped = true;
-        }
-        write(text);
-    };
-}
-tapConsole('print');
-tapConsole('printErr');
-// The start-up build prints before the frame loop starts.
-captured = [];
+let rebuildCount = 0;
 
 // ---- marks -------------------------------------------------------------------
 
-function showMarks(text, output, rebuilt) {
-    const {marks, general} = mapBuildOutput(text, output, rebuilt);
+function showMarks(build) {
     const doc = view.state.doc;
+    const {marks, general} = marksOfBuild(build, doc.lines);
     const diagnostics = marks.map((mark) => {
-        const line = doc.line(Math.min(Math.max(mark.line, 1), doc.lines));
+        const line = doc.line(mark.line);
         return {from: line.from, to: line.to, severity: mark.severity, message: mark.message};
     });
     view.dispatch(setDiagnostics(view.state, diagnostics));
+    view.dispatch({effects: setInlineMessages.of(marks)});
     generalList.replaceChildren(...general.map((message) => {
         const item = document.createElement('li');
         item.textContent = message;
         return item;
     }));
+    showProblems(build, doc.lines);
     editorBox.dataset.marks = String(marks.length);
-    return marks.length + general.length;
 }
 
-function describeBuild(output, problems) {
-    const reload = output.find((line) => line.startsWith('Vantrel.glsl reloaded: '));
-    const summary = reload !== undefined ? reload : 'Built.';
+function moveCursorToLine(lineNumber) {
+    const line = view.state.doc.line(lineNumber);
+    view.dispatch({selection: {anchor: line.from}, scrollIntoView: true});
+    view.focus();
+}
+
+// The problems list: each record that marks lines, with its file line (a
+// link record marks the begin lines of its blocks); a click moves the
+// cursor there.
+function showProblems(build, lineCount) {
+    const items = build.records.filter((record) => record.marks.length > 0).map((record) => {
+        const lines = record.marks.map((line) => Math.min(Math.max(line, 1), Math.max(lineCount, 1)));
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = record.severity;
+        button.dataset.line = String(lines[0]);
+        const where = lines.length === 1 ? `line ${lines[0]}` : `lines ${lines.join(', ')}`;
+        button.textContent = `${where}: ${recordText(record)}`;
+        button.addEventListener('click', () => moveCursorToLine(lines[0]));
+        const item = document.createElement('li');
+        item.appendChild(button);
+        return item;
+    });
+    problemsList.replaceChildren(...items);
+}
+
+// What a rebuild put in place, from the build's own account of it.
+function rebuildSummary(rebuilt) {
+    if (rebuilt.gouraud && rebuilt.phong) {
+        return 'Gouraud and Phong programs rebuilt.';
+    }
+    if (rebuilt.gouraud) {
+        return 'Gouraud program rebuilt, Phong program kept.';
+    }
+    if (rebuilt.phong) {
+        return 'Phong program rebuilt, Gouraud program kept.';
+    }
+    return 'no program rebuilt, both kept.';
+}
+
+// The start-up build is build 1; every later one is a rebuild.
+function describeBuild(build) {
+    const problems = problemCount(build);
+    const summary = build.build > 1
+        ? `${build.file} reloaded: ${rebuildSummary(build.rebuilt)}` : 'Built.';
     statusLine.textContent = problems === 0
         ? summary
         : `${summary} ${problems} problem${problems === 1 ? '' : 's'}: see the marked lines.`;
+}
+
+function showBuild(build) {
+    showMarks(build);
+    describeBuild(build);
 }
 
 // ---- keeping -------------------------------------------------------------------
@@ -103,8 +130,9 @@ function megabytes(text) {
 }
 
 function keep(text) {
-    const result = keepText(storage, text, servedText);
+    const result = keepText(storage, text, servedText, editBase);
     keepLine.dataset.kept = result;
+    keepChoices.hidden = true;
     if (result === 'kept') {
         keepLine.textContent =
             'Your edits are kept in this browser; they differ from the served Vantrel.glsl.';
@@ -121,25 +149,9 @@ function keep(text) {
 
 // ---- rebuilding --------------------------------------------------------------
 
-// Resolves with the time of the first animation frame in which the demo
-// has drawn a frame after `framesBefore`: the demo's frame callback runs
-// before this one, registered later, in the same animation frame.
-function waitForDemoFrame(framesBefore) {
-    return new Promise((resolve) => {
-        const check = () => {
-            if (demoStopped || Module._glintara_frames_drawn() > framesBefore) {
-                resolve(performance.now());
-            } else {
-                requestAnimationFrame(check);
-            }
-        };
-        requestAnimationFrame(check);
-    });
-}
-
 // Hands `text` to the demo's rebuild: the whole text, bytes and length, so
 // that NUL bytes and any length reach the loader as they stand.
-function rebuild(pauseEnd) {
+function rebuild() {
     pauseTimer = null;
     const text = view.state.doc.toString();
     keep(text);
@@ -147,27 +159,13 @@ function rebuild(pauseEnd) {
         rebuildWhenRunning = true;
         return;
     }
-    if (demoStopped) {
+    if (isStopped()) {
         return;
     }
     const bytes = new TextEncoder().encode(text);
-    const at = Module._malloc(bytes.length + 1);
-    Module.HEAPU8.set(bytes, at);
-    Module.HEAPU8[at + bytes.length] = 0;
-    captured = [];
-    const rebuiltBits = Module._glintara_rebuild_shaders(at, bytes.length);
-    const output = captured;
-    captured = null;
-    Module._free(at);
-    const record = {pauseEnd, rebuilt: performance.now(), firstFrame: null};
-    const framesBefore = Module._glintara_frames_drawn();
-    const rebuilt = {Gouraud: (rebuiltBits & 1) !== 0, Phong: (rebuiltBits & 2) !== 0};
-    describeBuild(output, showMarks(text, output, rebuilt));
-    rebuilds.push(record);
-    editorBox.dataset.rebuilds = String(rebuilds.length);
-    waitForDemoFrame(framesBefore).then((time) => {
-        record.firstFrame = time;
-    });
+    showBuild(runBuild(() => callDemoWithBytes('glintara_rebuild_shaders', bytes)));
+    rebuildCount++;
+    editorBox.dataset.rebuilds = String(rebuildCount);
 }
 
 // data-pending on the editor box says that a typing pause is being waited
@@ -177,14 +175,14 @@ function rebuildAfterPause() {
     editorBox.dataset.pending = '1';
     pauseTimer = setTimeout(() => {
         delete editorBox.dataset.pending;
-        rebuild(performance.now());
+        rebuild();
     }, pauseMs);
 }
 
 function rebuildNow() {
     clearTimeout(pauseTimer);
     delete editorBox.dataset.pending;
-    rebuild(performance.now());
+    rebuild();
     return true;
 }
 
@@ -201,13 +199,16 @@ function makeEditor(text) {
                 EditorState.lineSeparator.of('\n'),
                 lineNumbers(),
                 lintGutter(),
+                highlightActiveLineGutter(),
                 highlightSpecialChars(),
                 history(),
                 drawSelection(),
                 highlightActiveLine(),
                 bracketMatching(),
-                StreamLanguage.define(shader),
+                StreamLanguage.define(vantrelMode),
                 syntaxHighlighting(defaultHighlightStyle),
+                EditorView.lineWrapping,
+                inlineMessages,
                 keymap.of([
                     {key: 'Mod-Enter', run: rebuildNow},
                     {key: 'Tab', run: insertTab, shift: indentLess},
@@ -243,22 +244,23 @@ function download() {
 
 function reset() {
     forgetText(storage);
+    keepChoices.hidden = true;
     if (view !== null && servedText !== null) {
+        editBase = textHash(servedText);
         setText(servedText);
         rebuildNow();
     }
 }
 
-// The page script asks, once the served file is fetched, which bytes the
-// demo starts from: the kept text when there is one that differs.
-function startFrom(servedBytes) {
-    servedText = servedBytes === null ? null : new TextDecoder().decode(servedBytes);
-    const kept = keptText(storage);
-    const fromKept = kept !== null && kept !== servedText;
-    const text = fromKept ? kept : (servedText === null ? '' : servedText);
-    makeEditor(text);
+// The note on where the text in the editor came from, at start-up.
+function describeStart(fromKept, kept) {
     if (servedText === null) {
         keepLine.textContent = 'Vantrel.glsl could not be fetched from the page\'s address.';
+    } else if (fromKept && kept.base !== null && kept.base !== textHash(servedText)) {
+        keepLine.dataset.kept = 'kept';
+        keepLine.textContent = 'The served Vantrel.glsl has changed since you made the edit kept ' +
+            'in this browser. The editor shows your edit: keep it, or take the served file?';
+        keepChoices.hidden = false;
     } else if (fromKept) {
         keepLine.dataset.kept = 'kept';
         keepLine.textContent = 'Started from your edited text kept in this browser: it differs ' +
@@ -267,35 +269,56 @@ function startFrom(servedBytes) {
         keepLine.dataset.kept = 'served';
         keepLine.textContent = 'This is the served Vantrel.glsl.';
     }
-    window.glintaraPage.whenRunning.then(() => {
-        const output = captured;
-        captured = null;
-        const present = Module._glintara_lighting_programs();
-        describeBuild(output, showMarks(text, output,
-                                        {Gouraud: (present & 1) !== 0, Phong: (present & 2) !== 0}));
+}
+
+// Keep my edit: from now on the edit counts as made from the served file.
+function keepMine() {
+    editBase = textHash(servedText);
+    keep(view.state.doc.toString());
+}
+
+// Once the served file is fetched (null when it could not be), the bytes
+// the demo starts from: the kept text when there is one that differs.
+export function editorStartBytes(servedBytes) {
+    servedText = servedBytes === null ? null : new TextDecoder().decode(servedBytes);
+    const kept = keptEdit(storage);
+    const fromKept = kept !== null && kept.text !== servedText;
+    editBase = fromKept ? kept.base : (servedText === null ? null : textHash(servedText));
+    const text = fromKept ? kept.text : (servedText === null ? '' : servedText);
+    makeEditor(text);
+    describeStart(fromKept, kept);
+    whenRunning.then(() => {
+        showBuild(readBuild());
         demoRunning = true;
         if (rebuildWhenRunning) {
             rebuildNow();
         }
     });
     if (fromKept) {
-        return new TextEncoder().encode(kept);
+        return new TextEncoder().encode(kept.text);
     }
-    return servedBytes === null ? null : new Uint8Array(servedBytes);
+    return servedBytes;
 }
 
-document.getElementById('editor-reset').addEventListener('click', reset);
-// The buttons act once the editor holds the file.
-document.getElementById('editor-download').addEventListener('click', () => {
-    if (view !== null) {
-        download();
-    }
-});
-document.getElementById('editor-rebuild').addEventListener('click', () => {
-    if (view !== null) {
-        rebuildNow();
-        view.focus();
-    }
-});
-
-window.glintaraEditor = {startFrom, rebuilds};
+export function startEditor() {
+    installKeyGuard(window, (target) => target instanceof Node && editorBox.contains(target));
+    document.getElementById('editor-reset').addEventListener('click', reset);
+    document.getElementById('editor-take-served').addEventListener('click', reset);
+    document.getElementById('editor-keep-mine').addEventListener('click', () => {
+        if (view !== null) {
+            keepMine();
+        }
+    });
+    // The buttons act once the editor holds the file.
+    document.getElementById('editor-download').addEventListener('click', () => {
+        if (view !== null) {
+            download();
+        }
+    });
+    document.getElementById('editor-rebuild').addEventListener('click', () => {
+        if (view !== null) {
+            rebuildNow();
+            view.focus();
+        }
+    });
+}

@@ -1,6 +1,10 @@
 // The demo's page as the browser tests meet it: opened in a browser context
 // (whose pixel density the context sets), with or without the polygon-mode extension, read through its
 // console panel and its canvas, driven through the keyboard.
+//
+// The page's internals are reached the one way the page offers: its main
+// module's exports (`import('./glintara-page.mjs')` in the page, the same
+// module instance the page runs), held as a handle in `demo.pageModule`.
 import {PNG} from 'pngjs';
 
 export const canvasWidth = 800;
@@ -36,30 +40,54 @@ export async function openDemo(context, url, options = {}) {
         });
     }
     await page.goto(url);
-    const demo = {page, problems};
+    const demo = {page, problems, pageModule: await pageModule(page)};
     if (waitForFrames) {
-        // The exported functions exist before the runtime is ready, and
-        // throw when called then: wait for the page's word that it runs.
-        await page.waitForFunction(() => window.glintaraPage && window.glintaraPage.running &&
-                                         Module._glintara_frames_drawn() > 0,
-                                   null, {timeout: startDeadlineMs});
-        if (pinPhase !== null) {
-            await page.evaluate((phase) => Module._glintara_pin_animation_phase(phase), pinPhase);
-        }
-        await waitForNewFrames(demo);
+        await waitForDemoRunning(demo, pinPhase);
     }
     return demo;
 }
 
+// A handle to the page's main module (after a navigation, take a new one).
+export async function pageModule(page) {
+    return page.evaluateHandle(() => import('./glintara-page.mjs'));
+}
+
+// The exported functions exist before the runtime is ready, and throw when
+// called then: waits for the page's word that it runs, and for its frames.
+export async function waitForDemoRunning(demo, pinPhase = picturePhase) {
+    await demo.page.waitForFunction(
+        (page) => page.isRunning() && page.callDemo('glintara_frames_drawn') > 0,
+        demo.pageModule, {timeout: startDeadlineMs});
+    if (pinPhase !== null) {
+        await demo.page.evaluate(([page, phase]) => page.callDemo('glintara_pin_animation_phase', phase),
+                                 [demo.pageModule, pinPhase]);
+    }
+    await waitForNewFrames(demo);
+}
+
+// Reloads the page and waits, as openDemo does, for the demo's frames.
+export async function reloadDemo(demo, pinPhase = picturePhase) {
+    await demo.page.reload();
+    demo.pageModule = await pageModule(demo.page);
+    await waitForDemoRunning(demo, pinPhase);
+}
+
+// Calls an exported C function of the demo through the page's module.
+export async function callDemo(demo, name, ...args) {
+    return demo.page.evaluate(([page, called, calledWith]) => page.callDemo(called, ...calledWith),
+                              [demo.pageModule, name, args]);
+}
+
 export async function framesDrawn(demo) {
-    return demo.page.evaluate(() => Module._glintara_frames_drawn());
+    return callDemo(demo, 'glintara_frames_drawn');
 }
 
 // Waits until `count` frames more than now have been drawn.
 export async function waitForNewFrames(demo, count = 2) {
     const start = await framesDrawn(demo);
-    await demo.page.waitForFunction((target) => Module._glintara_frames_drawn() >= target,
-                                    start + count, {timeout: frameDeadlineMs, polling: 'raf'});
+    await demo.page.waitForFunction(
+        ([page, target]) => page.callDemo('glintara_frames_drawn') >= target,
+        [demo.pageModule, start + count], {timeout: frameDeadlineMs, polling: 'raf'});
 }
 
 export async function consoleText(demo) {
@@ -91,7 +119,9 @@ export async function canvasPicture(demo) {
     // In the screen's pixels: twice the CSS size at devicePixelRatio 2.
     const clip = {x: Math.round(rect.x), y: Math.round(rect.y),
                   width: Math.round(rect.width), height: Math.round(rect.height)};
-    const png = await demo.page.screenshot({clip, scale: 'device'});
+    // The canvas's own picture: without the page's overlay over it.
+    const png = await demo.page.screenshot({clip, scale: 'device',
+                                            style: '#canvas-overlay { visibility: hidden; }'});
     return PNG.sync.read(png);
 }
 

@@ -1,11 +1,12 @@
 // One browser and one page server for a test file: the built page from
 // GLINTARA_WEB_SITE (ctest sets it; build/web/app otherwise).
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {after, before} from 'node:test';
 import {launchBrowser} from './browser.mjs';
 import {startServer} from './server.mjs';
 
-const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 export function siteDir() {
     return process.env.GLINTARA_WEB_SITE || path.join(repoRoot, 'build', 'web', 'app');

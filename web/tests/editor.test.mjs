@@ -11,7 +11,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {launchBrowser} from '../support/browser.mjs';
-import {canvasPicture, openDemo, picturePhase, waitForNewFrames} from '../support/demo-page.mjs';
+import {canvasPicture, openDemo, picturePhase, reloadDemo, waitForNewFrames} from '../support/demo-page.mjs';
+import {deadlineMs, download, editLine, lineInBlock, markedLines, markedTexts, moveCaretDownTo,
+        rebuildCount, served, servedLines, servedWithLine, waitForRebuilds}
+    from '../support/editor-page.mjs';
 import {agreement, differingPixels} from '../support/images.mjs';
 import {startServer} from '../support/server.mjs';
 import {siteDir} from '../support/session.mjs';
@@ -19,11 +22,7 @@ import {desktopPicture} from '../support/shot.mjs';
 import {assertFilledAgree} from '../support/thresholds.mjs';
 
 const webDir = siteDir();
-const served = fs.readFileSync(path.join(webDir, 'Vantrel.glsl'), 'utf8');
-const servedLines = served.split('\n');
 
-// Every wait on the page has this deadline: the rebuild, the picture.
-const deadlineMs = 10000;
 const magenta = 'vec4(1.0, 0.0, 1.0, 1.0)';
 
 let server;
@@ -45,24 +44,6 @@ after(async () => {
 
 // ---- the served file -----------------------------------------------------------
 
-// 1-based line of the first line of block `name` that holds `needle`.
-function lineInBlock(name, needle) {
-    const begin = servedLines.findIndex((line) => line.startsWith('#beginglsl') && line.endsWith(' ' + name));
-    assert.notEqual(begin, -1, `no block ${name}`);
-    for (let i = begin + 1; !servedLines[i].startsWith('#endglsl'); i++) {
-        if (servedLines[i].includes(needle)) {
-            return i + 1;
-        }
-    }
-    assert.fail(`${needle} is not in ${name}`);
-}
-
-function servedWithLine(lineNumber, text) {
-    const lines = [...servedLines];
-    lines[lineNumber - 1] = text;
-    return lines.join('\n');
-}
-
 // ---- the editor, as a user drives it --------------------------------------------
 
 // Each test has a browser of its own: nothing kept by an earlier test.
@@ -81,74 +62,7 @@ async function openPage(overrides) {
 
 // Reloads the page and waits, as openDemo does, for the demo's frames.
 async function reloadPage(demo) {
-    await demo.page.reload();
-    await demo.page.waitForFunction(() => typeof Module !== 'undefined' &&
-                                          typeof Module._glintara_frames_drawn === 'function' &&
-                                          Module._glintara_frames_drawn() > 0,
-                                    null, {timeout: 90000});
-    await demo.page.evaluate((phase) => Module._glintara_pin_animation_phase(phase), picturePhase);
-    await waitForNewFrames(demo);
-}
-
-function rebuildCount(demo) {
-    return demo.page.evaluate(() => Number(document.getElementById('editor-box').dataset.rebuilds || 0));
-}
-
-// Waits until the demo has rebuilt `count` times in all, with no typing
-// pause left to wait for, and has drawn a frame with what it built.
-async function waitForRebuilds(demo, count) {
-    await demo.page.waitForFunction((wanted) => {
-        const box = document.getElementById('editor-box');
-        return Number(box.dataset.rebuilds || 0) >= wanted && box.dataset.pending === undefined;
-    }, count, {timeout: deadlineMs});
-    await waitForNewFrames(demo);
-}
-
-// Types `keys` (Playwright key names, or {text}) with the caret at the end
-// of line `lineNumber`, reached from the top with the arrow keys; then
-// waits for the rebuild after the pause.
-async function editLine(demo, lineNumber, keys) {
-    const before = await rebuildCount(demo);
-    const {page} = demo;
-    await page.click('.cm-content');
-    await page.keyboard.press('Control+Home');
-    for (let i = 1; i < lineNumber; i++) {
-        await page.keyboard.press('ArrowDown');
-    }
-    await page.keyboard.press('End');
-    for (const key of keys) {
-        if (typeof key === 'string') {
-            await page.keyboard.press(key);
-        } else {
-            await page.keyboard.type(key.text);
-        }
-    }
-    await waitForRebuilds(demo, before + 1);
-}
-
-// Lines that carry a mark in the editor's gutter, read off the screen: the
-// line number beside each mark.
-async function markedLines(demo) {
-    return demo.page.evaluate(() => {
-        const numbers = [...document.querySelectorAll('.cm-lineNumbers .cm-gutterElement')];
-        return [...document.querySelectorAll('.cm-gutter-lint .cm-lint-marker')].map((marker) => {
-            const top = marker.closest('.cm-gutterElement').getBoundingClientRect().top;
-            const beside = numbers.find((n) => Math.abs(n.getBoundingClientRect().top - top) < 2);
-            return beside ? Number(beside.textContent) : null;
-        });
-    });
-}
-
-// The text of the editor's line beside each mark, as shown.
-async function markedTexts(demo) {
-    return demo.page.evaluate(() => {
-        const lines = [...document.querySelectorAll('.cm-content .cm-line')];
-        return [...document.querySelectorAll('.cm-gutter-lint .cm-lint-marker')].map((marker) => {
-            const top = marker.closest('.cm-gutterElement').getBoundingClientRect().top;
-            const beside = lines.find((l) => Math.abs(l.getBoundingClientRect().top - top) < 2);
-            return beside ? beside.textContent : null;
-        });
-    });
+    await reloadDemo(demo, picturePhase);
 }
 
 // The message shown when the pointer rests on the mark of `lineNumber`.
@@ -183,13 +97,6 @@ async function statusText(demo) {
 
 async function keepText(demo) {
     return demo.page.textContent('#editor-keep');
-}
-
-async function download(demo) {
-    const [file] = await Promise.all([demo.page.waitForEvent('download'),
-                                      demo.page.click('#editor-download')]);
-    assert.equal(file.suggestedFilename(), 'Vantrel.glsl');
-    return fs.readFileSync(await file.path());
 }
 
 // ---- pictures ------------------------------------------------------------------
@@ -309,12 +216,9 @@ test('a link failure marks the begin lines of that program\'s blocks', async () 
                     'applyTextureMap'].map((name) => lineInBlock(name, '') - 1).sort((a, b) => a - b);
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');
-    let at = 1;
     const marked = [];
     for (const line of begins) {
-        for (; at < line; at++) {
-            await page.keyboard.press('ArrowDown');
-        }
+        await moveCaretDownTo(demo, line);
         const lines = await markedLines(demo);
         marked.push(...lines.filter((n) => n === line));
         assert.match(await markMessage(demo, line), /Link of the Phong program failed/);
@@ -405,5 +309,33 @@ test('the text is kept across a reload, Reset brings back the served file, Downl
     assert.equal((await download(demo)).length, Buffer.byteLength(huge + '\n' + served));
     await reloadPage(demo);
     assert.match(await keepText(demo), /This is the served Vantrel\.glsl/);
+    assert.deepEqual(demo.problems, []);
+});
+
+test('control bytes and NUL bytes inside a block leave the marks on the right lines', async () => {
+    // Control bytes in a comment before a planted error; NUL bytes after
+    // the end of main, where the driver's text ends for WebGL.
+    const lines = [...servedLines];
+    const begin = lines.findIndex((line) => line.endsWith(' fragmentShader_PhongPhong'));
+    lines.splice(begin + 3, 0, '// bytes: \u0001 \u001b[31m \u007f \u0008 \u001f end');
+    const planted = lines.findIndex((line, i) => i > begin && line.includes('fragColor =')) + 1;
+    lines[planted - 1] += ' oops;';
+    const end = lines.findIndex((line, i) => i > planted && line.startsWith('#endglsl'));
+    lines.splice(end, 0, '// after main: \u0000 and \u0002\u0000 here');
+    const demo = await openPage({'Vantrel.glsl': Buffer.from(lines.join('\n'))});
+    const {page} = demo;
+    await page.waitForFunction(() => document.getElementById('editor-status').textContent !== '',
+                               null, {timeout: deadlineMs});
+    await page.click('.cm-content');
+    await page.keyboard.press('Control+Home');
+    await moveCaretDownTo(demo, planted);
+    assert.deepEqual(await markedLines(demo), [planted], 'start-up');
+    assert.match(await markMessage(demo, planted), /oops/);
+
+    // The same bytes again from the editor's text.
+    const rebuilds = await rebuildCount(demo);
+    await page.keyboard.press('Control+Enter');
+    await waitForRebuilds(demo, rebuilds + 1);
+    assert.deepEqual(await markedLines(demo), [planted], 'rebuilt from the editor');
     assert.deepEqual(demo.problems, []);
 });

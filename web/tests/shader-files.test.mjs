@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
 import {canvasPicture, consoleText, openDemo, pressKeys, waitForConsole,
         waitForNewFrames} from '../support/demo-page.mjs';
@@ -13,7 +14,7 @@ import {useBrowserSession} from '../support/session.mjs';
 
 const session = useBrowserSession();
 const shipped = fs.readFileSync(
-    path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..', 'data', 'Vantrel.glsl'),
+    path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'data', 'Vantrel.glsl'),
     'utf8');
 
 // The shipped file with `line` inserted as line 3 of block `block` (after

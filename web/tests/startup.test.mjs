@@ -55,12 +55,13 @@ test('the canvas has the keyboard focus at load, at 800x600 CSS pixels', async (
     await demo.page.close();
 });
 
-test('other scripts of the page reach the demo through window.glintaraPage', async () => {
+test('other parts of the page reach the demo through the page\'s main module', async () => {
     const demo = await openDemo(session.context, session.url);
     const reached = await demo.page.evaluate(async () => {
-        await window.glintaraPage.whenRunning;
+        const page = await import('./glintara-page.mjs');
+        await page.whenRunning;
         // Any exported C function; the string argument goes through ccall.
-        return window.glintaraPage.callDemo('glintara_frames_drawn', 'text for the demo');
+        return page.callDemo('glintara_frames_drawn', 'text for the demo');
     });
     assert.ok(Number.isInteger(reached) && reached > 0, `callDemo gave ${reached}`);
     await demo.page.close();
@@ -81,15 +82,26 @@ test('a flood of lines keeps the panel\'s first lines and the newest, and counts
     const demo = await openDemo(session.context, session.url);
     const startText = await consoleText(demo);
     const startLines = startText.split('\n').length - 1;
-    const shown = await demo.page.evaluate((start) => {
-        for (let i = 0; i < 6000 - start; i++) window.glintaraPage.appendConsole(`line ${i}`, 'stdout');
+    const shown = await demo.page.evaluate(([page, start]) => {
+        for (let i = 0; i < 6000 - start; i++) page.appendConsole(`line ${i}`, 'stdout');
         const lines = document.getElementById('console').textContent.split('\n');
         return {count: lines.length - 1, head: lines.slice(0, 300).join('\n'), note: lines[300],
                 last: lines[lines.length - 2]};
-    }, startLines);
+    }, [demo.pageModule, startLines]);
     assert.equal(shown.count, 5001);
     assert.ok(startText.startsWith(shown.head.slice(0, startText.length - 1)));
     assert.equal(shown.note, '[1000 more lines not shown]');
     assert.equal(shown.last, `line ${6000 - startLines - 1}`);
+    await demo.page.close();
+});
+
+test('the page leaves the demo and its own parts off window', async () => {
+    const demo = await openDemo(session.context, session.url);
+    const globals = await demo.page.evaluate(() => ({
+        Module: typeof window.Module, glintaraPage: typeof window.glintaraPage,
+        glintaraEditor: typeof window.glintaraEditor, createGlintara: typeof window.createGlintara,
+    }));
+    assert.deepEqual(globals, {Module: 'undefined', glintaraPage: 'undefined',
+                               glintaraEditor: 'undefined', createGlintara: 'undefined'});
     await demo.page.close();
 });

@@ -30,12 +30,12 @@ try {
             await demo.page.keyboard.press(key);
         }
         await waitForNewFrames(demo, 10);
-        const msPerFrame = await demo.page.evaluate(async (span) => {
-            const firstFrame = Module._glintara_frames_drawn();
+        const msPerFrame = await demo.page.evaluate(async ([page, span]) => {
+            const firstFrame = page.callDemo('glintara_frames_drawn');
             const start = performance.now();
             await new Promise((done) => setTimeout(done, span));
-            return (performance.now() - start) / (Module._glintara_frames_drawn() - firstFrame);
-        }, spanMs);
+            return (performance.now() - start) / (page.callDemo('glintara_frames_drawn') - firstFrame);
+        }, [demo.pageModule, spanMs]);
         renderer = await demo.page.evaluate(() => {
             const gl = document.createElement('canvas').getContext('webgl2');
             const info = gl && gl.getExtension('WEBGL_debug_renderer_info');

@@ -1,0 +1,72 @@
+// The page around the demo, its main module: gives the demo its canvas and
+// its console panel, starts the shader editor before the demo (the editor
+// chooses the text the demo starts from), keeps the keys the demo uses from
+// acting on the page, and hands every change of the canvas box's size to the
+// demo's resize handler.
+//
+// The page's parts are modules imported from here, never window globals.
+// What a part of the page (or a browser test, through
+// `await import('./glintara-page.mjs')`) uses to reach the demo, all
+// exported by this module:
+//   whenRunning                 a promise kept once the demo's main has
+//                               started its frame loop; the demo's
+//                               functions may be called only from then on
+//   isRunning()                 true from then on
+//   isStopped()                 true once Escape has stopped the frames
+//   onDemoStopped(listener)     listener() then
+//   callDemo(name, ...args)     calls the exported C function `name` with
+//                               numbers and strings, returns its number
+//   callDemoText(name, ...args) the same for a function returning a text
+//   callDemoWithBytes(name, bytes)  name(const char*, int) on a Uint8Array
+//   readBuild(), latestBuild(), onBuild(listener), runBuild(build)
+//                               the records of the demo's latest build
+//                               (see page/build-records.mjs)
+//
+// In the page, #panel-box (under the canvas, in the picture's column) is
+// the place for a panel of the demo's settings.
+//   appendConsole(text, kind)   a line in the console panel (kind
+//                               'stdout', 'stderr' or 'page')
+import createGlintara from './glintara.js';
+
+import {editorStartBytes, startEditor} from './editor/editor.mjs';
+import {onBuild, onBuildStart} from './page/build-records.mjs';
+import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
+import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines}
+    from './page/console-panel.mjs';
+import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
+import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
+import {rememberKeysFold} from './page/keys-fold.mjs';
+import {attachOverlay} from './page/overlay.mjs';
+
+export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
+export {appendConsole} from './page/console-panel.mjs';
+export {callDemo, callDemoText, callDemoWithBytes, isRunning, isStopped, onDemoStopped,
+        whenRunning} from './page/demo.mjs';
+
+const canvas = document.getElementById('canvas');
+
+attachConsolePanel(document.getElementById('console'));
+onBuildStart(collectBuildLines);
+onBuild(markBuildLines);
+attachOverlay(document.getElementById('canvas-overlay'));
+rememberKeysFold(document.getElementById('keys-box'));
+keepDemoKeysFromPage();
+startEditor();
+startDemo({
+    createGlintara,
+    canvas,
+    shaderFileName: 'Vantrel.glsl',
+    print: (text) => appendConsole(text, 'stdout'),
+    printErr: (text) => appendConsole(text, 'stderr'),
+    notice: (text) => appendConsole(text, 'page'),
+    canvasPixelSize,
+    chooseStartBytes: editorStartBytes,
+});
+
+whenRunning.then(() => {
+    followCanvasBox(canvas, document.getElementById('canvas-box'),
+                    ({width, height}) => callDemo('glintara_resize_canvas', width, height));
+});
+
+// Keys go to the demo from the start, without a click first.
+window.addEventListener('load', () => canvas.focus());
