@@ -306,6 +306,8 @@ void AddView(TableBuilder& t)
     t.Radians("view.azimuth", "Azimuth (left/right arrows)", &camAzimuth, -kPi, kPi, 0.5, 0.0);
     t.Radians("view.elevation", "Elevation (up/down arrows)", &camElevation, -kElevationLimit,
               kElevationLimit, 0.5, 0.25);
+    // The view's zoom, where the pointer's zoom has one, belongs here:
+    // "view.zoom", a number touching the projection.
     t.Toggle("view.animation", "Animation runs (R)", &animationOn, true, Touch::Nothing);
     // The keys X and x may take the step beyond this range; the panel
     // shows such a step and refuses to set one.
