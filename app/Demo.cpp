@@ -12,9 +12,12 @@
 
 #include "app/AllocatorSetting.h"
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
+#include "app/PanelPlatform.h"
+#include "app/PointerCallbacks.h"
 #include "app/PointerPlatform.h"
 #include "app/Scene.h"
 #include "app/ShaderFileWatch.h"
@@ -70,6 +73,27 @@ void PrintDriverInfoAndHelp()
     }
 }
 
+// With the panel, keys typed into its fields are the panel's alone.
+void OnKeyBesidePanel(GLFWwindow* window, int key, int scancode, int action, int mods)
+{
+    if (!PanelWantsKeyboard()) {
+        OnKey(window, key, scancode, action, mods);
+    }
+}
+
+// The demo's callbacks first: ImGui passes input on only to callbacks
+// installed before its start.
+void StartPanelIfAsked(GLFWwindow* window, const CommandLine& options)
+{
+    if (!options.panel) {
+        return;
+    }
+    glfwSetKeyCallback(window, OnKeyBesidePanel);
+    if (!StartPanel(window)) {
+        glfwSetKeyCallback(window, OnKey);
+    }
+}
+
 }  // namespace
 
 void SetFixedGlState()
@@ -83,7 +107,7 @@ void SetFixedGlState()
     glEnable(GL_CULL_FACE);
 }
 
-int RunGlintara(bool fileLines)
+int RunGlintara(const CommandLine& options)
 {
     glfwSetErrorCallback(OnGlfwError);
     SetAllocatorThresholds();
@@ -103,11 +127,16 @@ int RunGlintara(bool fileLines)
 
     glfwSetFramebufferSizeCallback(window, OnFramebufferResize);
     glfwSetKeyCallback(window, OnKey);
+    // Before the panel starts: ImGui chains only the callbacks installed
+    // before it.
     InstallPointerCallbacks(window);
+    StartPanelIfAsked(window, options);
+    // The panel, when there is one, takes the mouse first.
+    SetPointerTakenElsewhere(PanelWantsMouse);
     SetFixedGlState();
     ReportGlErrors();
 
-    SetFileLinePath(ShaderFileLinePath(fileLines));
+    SetFileLinePath(ShaderFileLinePath(options.fileLines));
     // Before the start-up load, so a save made while it runs is not missed.
     StartShaderFileWatch(glfwGetTime());
     SetupScene();
@@ -120,6 +149,7 @@ int RunGlintara(bool fileLines)
     OnFramebufferResize(window, fbWidth, fbHeight);
 
     RunFrameLoop(window);
+    EndPanel();
 
     // No GL context survives glfwTerminate: the meshes must not touch GL
     // (nor GLFW) when they are destroyed at exit.

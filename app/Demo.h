@@ -5,7 +5,8 @@
 // every frame starts from until a key changes it.
 void SetFixedGlState();
 
+struct CommandLine;
+
 // Returns 0 after a normal end, -1 when the window or GLEW cannot be set up.
-// With `fileLines` every shader error that names a line of Vantrel.glsl is
-// also printed as PATH:LINE: after the log it came from.
-int RunGlintara(bool fileLines);
+// The options are app/CommandLine.h's.
+int RunGlintara(const CommandLine& options);

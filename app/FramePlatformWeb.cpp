@@ -11,9 +11,10 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
-#include "app/AppState.h"
 #include "app/FramePlatform.h"
+#include "app/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 
@@ -57,7 +58,9 @@ void RunOneFrame()
         return;
     }
     if (phasePinned) {
-        orbitPhase = pinnedPhase;
+        // Through the table, as the page's panel sets it.
+        std::string reason;
+        SetParameter("view.animationPhase", ParamValue::Scalar(pinnedPhase), reason);
     }
     DrawSceneFrame();
     glfwSwapBuffers(demoWindow);
@@ -102,10 +105,10 @@ EMSCRIPTEN_KEEPALIVE void glintara_resize_canvas(int width, int height)
     OnFramebufferResize(demoWindow, width, height);
 }
 
-// For the browser tests only (the page has no control for it): every frame
-// from now on starts from this animation phase, as tools/glintara_shot's
-// one frame does, so pictures can be compared. A negative phase lets the
-// animation run again.
+// For the browser tests: every frame from now on starts from this
+// animation phase (the table's view.animationPhase, set anew before each
+// frame), as tools/glintara_shot's one frame does, so pictures can be
+// compared. A negative phase lets the animation run again.
 EMSCRIPTEN_KEEPALIVE void glintara_pin_animation_phase(double phase)
 {
     phasePinned = phase >= 0.0;

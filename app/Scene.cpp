@@ -4,7 +4,9 @@
 //
 // Lights hold eye coordinates, so every change of the view is followed by
 // PlaceLights; the spotlight's direction is taken afresh from its world
-// constant each time, so no error builds up over many view changes.
+// direction each time, so no error builds up over many view changes. The
+// values the scene starts from (and a panel may change) are the parameter
+// table's: the records, world places and materials are filled from it.
 #include "app/Scene.h"
 
 #include <GL/glew.h>
@@ -15,23 +17,21 @@
 #include "app/FloorAndSurface.h"
 #include "app/FramePlatform.h"
 #include "app/GlErrors.h"
+#include "app/Parameters.h"
 #include "app/ProgramState.h"
 #include "app/ViewProjection.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 
-const Vec3d lightWorldPositions[3] = {
-    Vec3d(-5.0, 7.0, 0.0),
-    Vec3d(0.0, 7.0, 0.0),
-    Vec3d(5.0, 7.0, 0.0),
-};
+// Filled from the parameter table by SetSceneStartRecords.
+Vec3d lightWorldPositions[3];
+Vec3d spotWorldPosition;
+Vec3d spotWorldDirection;
+PhMaterialData materialValues[kNumMaterials];
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-const Vec3d spotWorldPosition(0.0, 6.0, 4.0);
-const Vec3d spotWorldDirection(0.0, -1.0, -0.5);
 
 // Gouraud or Phong as selected; 0 when the shader file built no such
 // program.
@@ -55,39 +55,8 @@ void SendModelview(const Mat4d& modelview)
 
 void SetGlobalSettings()
 {
-    globalSettings.GlobalAmbientColor = Vec3d(0.1, 0.1, 0.1);
     globalSettings.NumLights = kNumLights;
     globalSettings.UseHalfwayVector = halfwayOn;
-}
-
-void SetLightFields()
-{
-    for (PhLightData& light : lights) {
-        light.IsEnabled = true;
-    }
-    lights[0].AmbientColor = Vec3d(0.1, 0.1, 0.1);
-    lights[0].DiffuseColor = Vec3d(0.4, 0.4, 0.4);
-    lights[0].SpecularColor = Vec3d(0.9, 0.9, 0.9);
-    lights[1].AmbientColor = Vec3d(0.05, 0.05, 0.0);
-    lights[1].DiffuseColor = Vec3d(0.2, 0.2, 0.0);
-    lights[1].SpecularColor = Vec3d(0.7, 0.7, 0.0);
-    lights[2].AmbientColor = Vec3d(0.0, 0.1, 0.1);
-    lights[2].DiffuseColor = Vec3d(0.0, 0.4, 0.4);
-    lights[2].SpecularColor = Vec3d(0.0, 0.7, 0.7);
-    lights[3].IsSpotLight = true;
-    lights[3].DiffuseColor = Vec3d(0.6, 0.6, 0.6);
-    lights[3].SpotCosCutoff = 0.95f;
-    lights[3].SpotExponent = 1.0f;
-}
-
-void SetMaterial(PhMaterialData& material, const Vec3d& ambient, const Vec3d& diffuse,
-                 const Vec3d& specular, float exponent, bool useFresnel)
-{
-    material.AmbientColor = ambient;
-    material.DiffuseColor = diffuse;
-    material.SpecularColor = specular;
-    material.SpecularExponent = exponent;
-    material.UseFresnel = useFresnel;
 }
 
 void AdvanceAnimation()
@@ -125,35 +94,42 @@ void SetupScene()
 void SetSceneStartRecords()
 {
     SelectActiveModelviewLoc();
+    // The global ambient colour, the lights' flags, colours, spot settings
+    // and world places, and the materials' values.
+    PutSceneValuesToStart();
     SetGlobalSettings();
     globalSettings.Upload();
-    SetLightFields();
+    lights[3].IsSpotLight = true;
     PlaceLights();
     SetMaterials();
 }
 
 void PlaceLights()
 {
-    for (int k = 0; k < 3; k++) {
-        lights[k].SetPositionFromWorld(viewMatrix, lightWorldPositions[k]);
-        lights[k].Upload(k);
+    for (int k = 0; k < kNumLights; k++) {
+        PlaceLight(k);
     }
-    lights[3].SetPositionFromWorld(viewMatrix, spotWorldPosition);
-    lights[3].SpotDirection = viewMatrix.TransformDirection(spotWorldDirection);
-    lights[3].SpotDirection.Normalize();
-    lights[3].Upload(3);
+}
+
+void PlaceLight(int k)
+{
+    if (k < 3) {
+        lights[k].SetPositionFromWorld(viewMatrix, lightWorldPositions[k]);
+    } else {
+        lights[3].SetPositionFromWorld(viewMatrix, spotWorldPosition);
+        lights[3].SpotDirection = viewMatrix.TransformDirection(spotWorldDirection);
+        lights[3].SpotDirection.Normalize();
+    }
+    lights[k].Upload(k);
 }
 
 void SetMaterials()
 {
-    SetMaterial(floorMaterial, Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4), Vec3d(0.8, 0.8, 0.8),
-                75.0f, false);
-    SetMaterial(surfaceMaterial, Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4), Vec3d(0.8, 0.8, 0.8),
-                50.0f, fresnelOn);
-    SetMaterial(cylinderMaterial, Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4), Vec3d(1, 1, 1),
-                50.0f, false);
-    SetMaterial(orbiterMaterial, Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0), Vec3d(1, 1, 1), 100.0f,
-                false);
+    floorMaterial = materialValues[kFloorMaterial];
+    surfaceMaterial = materialValues[kSurfaceMaterial];
+    surfaceMaterial.UseFresnel = fresnelOn;
+    cylinderMaterial = materialValues[kCylinderMaterial];
+    orbiterMaterial = materialValues[kOrbiterMaterial];
 }
 
 void ApplyMeshResolution()
@@ -250,6 +226,7 @@ void BeginFrame()
 
 void DrawSceneFrame()
 {
+    ApplyParameterChanges();
     BeginFrame();
     if (SelectedProgram() == 0 && !DrawsWithoutProgram()) {
         // Every draw would only raise a GL error: the frame is the clear,

@@ -2,10 +2,23 @@
 // placing of the objects, the animation and the light markers.
 #pragma once
 
+#include "lighting/PhongRecords.h"
 #include "math/LinearR4.h"
 
-// World positions of the point lights 0 to 2, where their markers stand.
-extern const Vec3d lightWorldPositions[3];
+// World positions of the point lights 0 to 2, where their markers stand,
+// and the spotlight's world position and direction: PlaceLights maps them
+// to eye coordinates. Their values come from the parameter table
+// (app/Parameters.h), which SetSceneStartRecords starts them from.
+extern Vec3d lightWorldPositions[3];
+extern Vec3d spotWorldPosition;
+extern Vec3d spotWorldDirection;
+
+// What SetMaterials copies into the four materials, in the order floor,
+// wavy surface, cylinders, ellipsoid; the surface's UseFresnel is
+// fresnelOn instead. Held by the parameter table like the positions.
+enum SceneMaterial : int { kFloorMaterial, kSurfaceMaterial, kCylinderMaterial, kOrbiterMaterial };
+constexpr int kNumMaterials = 4;
+extern PhMaterialData materialValues[kNumMaterials];
 
 void SetupScene();
 // The part of SetupScene after the lighting programs are built: the
@@ -14,6 +27,8 @@ void SetupScene();
 // to the start state without making new GL objects.
 void SetSceneStartRecords();
 void PlaceLights();
+// PlaceLights for light k alone: its eye-space place, then its upload.
+void PlaceLight(int k);
 void SetMaterials();
 void ApplyMeshResolution();
 // Draws the floor with the identity model transform and its material.

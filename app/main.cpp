@@ -1,9 +1,7 @@
-// Entry point of the Glintara demo. It takes one option, --file-lines:
-// shader errors are then also listed at lines of Vantrel.glsl, in the form
-// editors jump to. Other arguments are ignored.
+// Entry point of the Glintara demo; app/CommandLine.h reads its arguments.
 #include <cstdio>
-#include <cstring>
 
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 
 int main(int argc, char** argv)
@@ -12,9 +10,5 @@ int main(int argc, char** argv)
     // written to a file, each line still arrives when it is printed, not at
     // the next reload that happens to fill or flush the buffer.
     setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    bool fileLines = false;
-    for (int i = 1; i < argc; i++) {
-        fileLines = fileLines || std::strcmp(argv[i], "--file-lines") == 0;
-    }
-    return RunGlintara(fileLines);
+    return RunGlintara(ParseCommandLine(argc, argv));
 }

@@ -404,3 +404,13 @@ LightingRebuild BuildLightingProgramSet(LightingBuildRecords& records)
     records.phongRebuilt = result.phongRebuilt;
     return result;
 }
+
+const char* const* GlobalMemberNames()
+{
+    return kGlobalMemberNames;
+}
+
+const char* const* LightMemberNames()
+{
+    return kLightMemberNames;
+}

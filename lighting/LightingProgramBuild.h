@@ -35,3 +35,9 @@ struct LightingRebuild {
 // Either way the Gouraud program is current afterwards, and the records of
 // the build, with the program each belongs to, are added to `records`.
 LightingRebuild BuildLightingProgramSet(LightingBuildRecords& records);
+
+// The block member names whose offsets the build asks GL for, in the order
+// of PhGlobalMember (phNumGlobalMembers) and PhLightMember
+// (phNumLightMembers): the parameter table's coverage is checked on them.
+const char* const* GlobalMemberNames();
+const char* const* LightMemberNames();

@@ -22,8 +22,8 @@
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
 //
-// In the page, #panel-box (under the canvas, in the picture's column) is
-// the place for a panel of the demo's settings.
+// In the page, #panel-box (under the canvas, in the picture's column)
+// holds the panel of the demo's parameters (page/parameter-panel.mjs).
 //   appendConsole(text, kind)   a line in the console panel (kind
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
@@ -38,6 +38,7 @@ import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
 import {attachOverlay} from './page/overlay.mjs';
+import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachShare} from './page/share.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
@@ -54,6 +55,7 @@ attachOverlay(document.getElementById('canvas-overlay'));
 rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 attachOrbit(canvas);
+attachParameterPanel(document.getElementById('panel-box'));
 startEditor();
 attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
 startDemo({

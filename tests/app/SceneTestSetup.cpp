@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/Demo.h"
 #include "app/FloorAndSurface.h"
+#include "app/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 #include "lighting/PhongPrograms.h"
@@ -52,6 +53,9 @@ GLFWwindow* EnsureSceneSetUp()
 
 void RestoreSceneStart(GLFWwindow* window)
 {
+    // Changes a test left marked are done now, so that the start state
+    // below is the last word.
+    ApplyParameterChanges();
     ResetAppStateForTesting();
     BuildFloorMesh();
     BuildSurfaceMesh();

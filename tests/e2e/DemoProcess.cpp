@@ -278,6 +278,25 @@ bool DemoProcess::SendPointer(const std::vector<std::string>& commands)
     return RunTool(argv) == 0;
 }
 
+bool DemoProcess::Click(int x, int y, const std::vector<std::string>& modifiers)
+{
+    if (windowId.empty() || RunTool({"xdotool", "windowfocus", "--sync", windowId}) != 0) {
+        return false;
+    }
+    std::vector<std::string> argv = {"xdotool", "mousemove",       "--window",
+                                     windowId,  std::to_string(x), std::to_string(y)};
+    for (const std::string& key : modifiers) {
+        argv.insert(argv.end(), {"keydown", key});
+    }
+    // A pause between the move and the press, so that the demo has seen
+    // the pointer arrive before the button goes down.
+    argv.insert(argv.end(), {"sleep", "0.3", "click", "1"});
+    for (const std::string& key : modifiers) {
+        argv.insert(argv.end(), {"keyup", key});
+    }
+    return RunTool(argv) == 0;
+}
+
 bool DemoProcess::Screenshot(RgbImage& image)
 {
     if (windowId.empty()) {

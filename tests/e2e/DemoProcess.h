@@ -64,6 +64,9 @@ public:
     // e.g. {"mousemove", "400", "300", "mousedown", "1"}; positions are the
     // screen's, which are the window's (it opens at the top left).
     bool SendPointer(const std::vector<std::string>& commands);
+    // A click of the left button at (x, y) of the window, with the xdotool
+    // key names in `modifiers` held down.
+    bool Click(int x, int y, const std::vector<std::string>& modifiers = {});
     bool Screenshot(RgbImage& image);
     // Takes screenshots until one shows what `wanted` looks for, or the
     // time-out passes; `image` holds the last one taken either way. A slow

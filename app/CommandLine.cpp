@@ -1,0 +1,17 @@
+// Reading main's arguments into the demo's options.
+#include "app/CommandLine.h"
+
+#include <cstring>
+
+CommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine options;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--file-lines") == 0) {
+            options.fileLines = true;
+        } else if (std::strcmp(argv[i], "--panel") == 0) {
+            options.panel = true;
+        }
+    }
+    return options;
+}
