@@ -5,12 +5,14 @@
 
 #include "geometry/GlGeomCylinder.h"
 #include "geometry/GlGeomSphere.h"
-#include "math/LinearR4.h"
 #include "lighting/PhongRecords.h"
+#include "math/LinearR4.h"
 
 constexpr int kNumLights = 4;
 constexpr int kMinMeshResolution = 3;
 constexpr int kMaxMeshResolution = 80;
+constexpr double kStartCamAzimuth = 0.0;
+constexpr double kStartCamElevation = 0.25;
 
 extern bool gouraudSelected;
 extern int activeModelviewLoc;

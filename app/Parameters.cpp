@@ -18,6 +18,7 @@
 #include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/ViewTurning.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-constexpr double kElevationLimit = 1.5207963267948965;  // the arrow keys' limit
 // Light colours above 1 are legal in the lighting model; the panel's reach.
 constexpr double kLightColourMax = 4.0;
 constexpr double kWorldReach = 20.0;
@@ -305,9 +305,10 @@ void AddMaterials(TableBuilder& t)
 void AddView(TableBuilder& t)
 {
     t.Folder("View");
-    t.Radians("view.azimuth", "Azimuth (left/right arrows)", &camAzimuth, -kPi, kPi, 0.5, 0.0);
-    t.Radians("view.elevation", "Elevation (up/down arrows)", &camElevation, -kElevationLimit,
-              kElevationLimit, 0.5, 0.25);
+    t.Radians("view.azimuth", "Azimuth (left/right arrows)", &camAzimuth, -kPi, kPi, 0.5,
+              kStartCamAzimuth);
+    t.Radians("view.elevation", "Elevation (up/down arrows)", &camElevation, -kViewElevationLimit,
+              kViewElevationLimit, 0.5, kStartCamElevation);
     // The wheel's and the pinch's zoom: the frustum's X and Y shrink by it.
     t.Real("view.zoom", "Zoom (wheel)", &viewZoom, kMinViewZoom, kMaxViewZoom, 0.05, 1.0, false,
            Touch::Projection);

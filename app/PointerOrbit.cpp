@@ -14,9 +14,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kElevationLimit = 1.5207963267948965;
-constexpr double kStartAzimuth = 0.0;
-constexpr double kStartElevation = 0.25;
 // Larger than any real drag: keeps a corrupt movement from looping for
 // ages, a step at a time.
 constexpr double kLongestMove = 65536.0;
@@ -82,7 +79,7 @@ void ResetView()
 {
     carriedX = 0.0;
     carriedY = 0.0;
-    SetView(kStartAzimuth, kStartElevation, 1.0);
+    SetView(kStartCamAzimuth, kStartCamElevation, 1.0);
 }
 
 void SetView(double azimuth, double elevation, double zoom)
@@ -93,7 +90,7 @@ void SetView(double azimuth, double elevation, double zoom)
         camAzimuth = std::clamp(camAzimuth, -kPi, kPi);
     }
     if (std::isfinite(elevation)) {
-        camElevation = std::clamp(elevation, -kElevationLimit, kElevationLimit);
+        camElevation = std::clamp(elevation, -kViewElevationLimit, kViewElevationLimit);
     }
     ComputeViewMatrix();
     PlaceLights();

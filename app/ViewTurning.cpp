@@ -12,7 +12,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kAngleStep = 0.01;
-constexpr double kElevationLimit = 1.5207963267948965;
 
 // The lights' eye coordinates depend on the view.
 void TurnView()
@@ -43,12 +42,12 @@ void TurnLeft()
 
 void TiltDown()
 {
-    camElevation = std::max(camElevation - kAngleStep, -kElevationLimit);
+    camElevation = std::max(camElevation - kAngleStep, -kViewElevationLimit);
     TurnView();
 }
 
 void TiltUp()
 {
-    camElevation = std::min(camElevation + kAngleStep, kElevationLimit);
+    camElevation = std::min(camElevation + kAngleStep, kViewElevationLimit);
     TurnView();
 }

@@ -155,21 +155,7 @@ protected:
     {
         EXPECT_DOUBLE_EQ(projMatrix.m[0], 20.0 / x);
         EXPECT_DOUBLE_EQ(projMatrix.m[5], 20.0 / y);
-        float expected[16];
-        projMatrix.ToFloatsByColumns(expected);
-        const struct {
-            unsigned int program;
-            int loc;
-        } programs[] = {{PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc},
-                        {PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc}};
-        for (const auto& p : programs) {
-            float got[16] = {};
-            glGetUniformfv(p.program, p.loc, got);
-            for (int i = 0; i < 16; i++) {
-                EXPECT_EQ(BitsOf(got[i]), BitsOf(expected[i]))
-                    << "program " << p.program << " [" << i << "]";
-            }
-        }
+        ExpectProgramsHoldTheProjection();
     }
 };
 

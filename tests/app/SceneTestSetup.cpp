@@ -3,8 +3,10 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/AppState.h"
 #include "app/Demo.h"
@@ -93,4 +95,25 @@ int LightMemberOffset(int light, int member)
 {
     return PhongPrograms.layout.lightArrayOffset + light * PhongPrograms.layout.lightStride +
            PhongPrograms.layout.lightOffsets[member];
+}
+
+void ExpectProgramsHoldTheProjection()
+{
+    float expected[16];
+    projMatrix.ToFloatsByColumns(expected);
+    const struct {
+        unsigned int program;
+        int loc;
+    } programs[] = {{PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc},
+                    {PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc}};
+    for (const auto& p : programs) {
+        float got[16] = {};
+        glGetUniformfv(p.program, p.loc, got);
+        for (int i = 0; i < 16; i++) {
+            // Bits, not values: a projection sent twice must be the same.
+            EXPECT_EQ(std::memcmp(&got[i], &expected[i], sizeof(float)), 0)
+                << "program " << p.program << " entry " << i << ": " << got[i]
+                << " != " << expected[i];
+        }
+    }
 }

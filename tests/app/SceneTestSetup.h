@@ -54,3 +54,6 @@ float UniformBufferFloat(int byteOffset);
 // member `member` (a PhLightMember) of light `light`, as GL laid them out.
 int GlobalMemberOffset(int member);
 int LightMemberOffset(int light, int member);
+
+// Both programs hold projMatrix as their projection, bit for bit.
+void ExpectProgramsHoldTheProjection();

@@ -138,20 +138,7 @@ TEST_F(ShaderReloadTest, NewLayoutCarriesTheRecordsAndTheProjection)
     }
     EXPECT_EQ(activeModelviewLoc, PhongPrograms.phong.modelviewMatrixLoc);
 
-    float expected[16];
-    projMatrix.ToFloatsByColumns(expected);
-    const struct {
-        unsigned int program;
-        int loc;
-    } programs[] = {{PhongPrograms.gouraudProgram, PhongPrograms.gouraud.projectionMatrixLoc},
-                    {PhongPrograms.phongProgram, PhongPrograms.phong.projectionMatrixLoc}};
-    for (const auto& p : programs) {
-        float got[16] = {};
-        glGetUniformfv(p.program, p.loc, got);
-        for (int i = 0; i < 16; i++) {
-            EXPECT_EQ(got[i], expected[i]) << "program " << p.program << " entry " << i;
-        }
-    }
+    ExpectProgramsHoldTheProjection();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
