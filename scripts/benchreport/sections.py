@@ -533,13 +533,18 @@ def page_section(results):
         o3_frame = median([r["median_ms_per_frame"] for r in o3])
         os_frame = median([r["median_ms_per_frame"] for r in small])
         os_files = results.json("page-os-sizes.json")
+        load = results.json("page-frames-load.json")
+        averages = [start["load_average_1min"]]
+        if load:
+            averages = [float(load["before"].split()[0]), float(load["after"].split()[0])]
         section["builds"] = {
             "rounds": min(len(o3), len(small)),
+            "load": [f"{a:.1f}" for a in averages] if load else None,
             "rows": [{"build": "-O3", "wasm": sizes(start["files"], "glintara.wasm"),
                       "js": sizes(start["files"], "glintara.js"), "frame": f"{o3_frame:.1f}"},
                      {"build": "-Os", "wasm": sizes(os_files, "glintara.wasm"),
                       "js": sizes(os_files, "glintara.js"), "frame": f"{os_frame:.1f}"}],
-            "loaded": start["load_average_1min"] > start["cores"] / 2,
+            "loaded": max(averages) > start["cores"] / 2,
             "os_no_slower": os_frame <= o3_frame}
     return section
 
