@@ -2,7 +2,8 @@
 """Writes docs/PERFORMANCE.md and its plots (docs/images/) from the results
 that scripts/bench collects: Google Benchmark JSON files (frame_bench, its
 2-core run, and mesh_bench and scene_bench where they were built), the
-start-up and idle figures of startup_bench, the web measurements, and what
+start-up and idle figures of startup_bench, panel_bench's, the web
+measurements (the page's frames, its editor, its size and start), and what
 the script read of the run itself (load, X server, build flags).
 
 The figures of each section come from benchreport/sections.py, the text
@@ -63,13 +64,6 @@ def load_run(results):
             "startup": results.json("startup.json")}
 
 
-def repetitions_of(frame_report):
-    repetitions = None
-    for entry in (frame_report or {}).get("benchmarks", []):
-        repetitions = entry.get("repetitions", repetitions)
-    return repetitions or 1
-
-
 def machine(args, run, results):
     context = (run["frame_report"] or {}).get("context", {})
     return {"cpu_model": args.cpu_model, "cores": args.cores, "kernel": args.kernel,
@@ -84,7 +78,7 @@ def report_values(args, results, images_dir, output_dir):
     run = load_run(results)
     return {
         "date": datetime.date.today().isoformat(),
-        "repetitions": repetitions_of(run["frame_report"]),
+        "repetitions": sections.repetitions_of(run["frame_report"]),
         "machine": machine(args, run, results),
         "limit_header": LIMIT_HEADER, "limit_rule": LIMIT_RULE,
         "targets": sections.targets(run),
@@ -104,6 +98,8 @@ def report_values(args, results, images_dir, output_dir):
         "allocator": sections.allocator_section(results.allocator_pairs()),
         "fills": sections.fills_section(results, load_json(args.baseline)),
         "others": sections.other_benchmarks(results),
+        "panel": sections.panel_section(results, args.cores),
+        "page": sections.page_section(results),
     }
 
 

@@ -1,6 +1,6 @@
 """The results folder of one scripts/bench run: Google Benchmark JSON files,
-startup_bench's and the web measurements' JSON objects, and small text
-files, read into plain dicts."""
+startup_bench's and the web measurements' JSON objects (some files hold one
+a line, a line a round), and small text files, read into plain dicts."""
 
 import json
 import os
@@ -29,6 +29,12 @@ def base_name(run_name):
 
 def entry_name(entry):
     return base_name(entry.get("run_name", entry["name"]))
+
+
+def aggregates(report, aggregate):
+    """name -> the aggregate of that kind ("median", "stddev", ...)."""
+    return {entry_name(entry): entry for entry in (report or {}).get("benchmarks", [])
+            if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") == aggregate}
 
 
 def medians(report):
@@ -64,6 +70,11 @@ class Results:
 
     def json(self, name):
         return load_json(os.path.join(self.folder, name))
+
+    def json_lines(self, name):
+        """A file of one JSON object a line (one a round of a measurement)."""
+        text = self.text(name)
+        return [json.loads(line) for line in text.split("\n") if line.strip()] if text else None
 
     def text(self, name):
         return read_text(os.path.join(self.folder, name))

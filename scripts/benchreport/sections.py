@@ -7,7 +7,8 @@ import os
 
 from benchreport.cells import (count, counter_text, demo_ms, fmt, frame_rate, limit_cells,
                                with_spread)
-from benchreport.results import entry_name, load_json, repetition_values, to_ms
+from benchreport.results import (aggregates, entry_name, load_json, medians, repetition_values,
+                                 to_ms)
 
 FRAME_TARGET_MS = 1000.0 / 60.0
 STARTUP_TARGET_RATIO = 1.5
@@ -39,6 +40,17 @@ LIVE_EDIT_KINDS = [
     (2, "the shipped file saved unchanged (Gouraud drawing)"),
     (1, "the Phong fragment shader changed (Phong drawing)"),
     (0, "all four shaders changed (Gouraud drawing)"),
+]
+PAGE_START_TARGET_MS = 2000.0
+# panel_bench's benchmarks, in the order of its table, with what the name
+# alone does not say.
+PANEL_ROWS = [
+    ("BM_FrameWithoutPanel", None),
+    ("BM_FrameWithPanel", None),
+    ("BM_FrameWhileSliderDragged/panel:0",
+     "17 sets of a light's colour before each frame: 1000 a second at 60 frames a second"),
+    ("BM_FrameWhileSliderDragged/panel:1", None),
+    ("BM_SetParameter", "one checked set, no upload"),
 ]
 PART_NAMES = ["nothing", "floor", "surface", "cylinders+ellipsoid", "light markers"]
 OTHER_BENCHMARKS = [("mesh_bench", "Meshes (mesh_bench)"), ("scene_bench", "Scene (scene_bench)")]
@@ -416,3 +428,128 @@ def wall_times(results):
         for benchmark, e in results.benchmark(name)[1].items():
             times[benchmark] = e["real_time"]
     return times
+
+
+def panel_section(results, cores):
+    """panel_bench: frames at n = 80 without and with the desktop panel and
+    while a slider is dragged, and one set of a parameter; the panel's and
+    the drag's cost by difference of medians, judged against the spread of
+    the repetitions."""
+    report = results.json("panel_bench.json")
+    if report is None:
+        return None
+    runs = medians(report)
+    spreads = aggregates(report, "stddev")
+    rows = []
+    for name, what in PANEL_ROWS:
+        e = runs.get(name)
+        if e is None or e.get("error_occurred"):
+            rows.append({"name": name, "what": what,
+                         "skipped": (e or {}).get("error_message", "not run")})
+            continue
+        unit = e.get("time_unit", "ns")
+        rows.append({"name": name, "what": what, "skipped": None,
+                     "wall": f"{fmt(e['real_time'])} {unit}",
+                     "cpu": f"{fmt(e['cpu_time'])} {unit}"})
+    load = results.json("panel-load.json")
+    section = {"rows": rows, "repetitions": repetitions_of(report), "cores": cores,
+               "load": ({"before": float(load["before"].split()[0]),
+                         "after": float(load["after"].split()[0])} if load else None),
+               "panel": None, "drag": None}
+    if not usable(runs.get("BM_FrameWithoutPanel")):
+        return section
+
+    def cost(name):
+        """Frames of `name` less those without the panel, against twice the
+        larger standard deviation of the two over the repetitions."""
+        e, without = runs.get(name), runs["BM_FrameWithoutPanel"]
+        if not usable(e):
+            return None
+        wall = to_ms(e, "real_time") - to_ms(without, "real_time")
+        spread = max((to_ms(spreads[n], "real_time") for n in (name, "BM_FrameWithoutPanel")
+                      if n in spreads), default=None)
+        return {"wall": fmt(wall), "cpu": fmt(to_ms(e, "cpu_time") - to_ms(without, "cpu_time")),
+                "spread": fmt(spread) if spread is not None else None,
+                "measurable": spread is None or abs(wall) > 2 * spread}
+
+    section["panel"] = cost("BM_FrameWithPanel")
+    section["drag"] = cost("BM_FrameWhileSliderDragged/panel:0")
+    one_set = runs.get("BM_SetParameter")
+    if section["drag"] and usable(one_set):
+        sets = runs["BM_FrameWhileSliderDragged/panel:0"].get("sets_per_frame", 0)
+        section["drag"].update({"sets": f"{sets:.0f}",
+                                "one_set": fmt(to_ms(one_set, "real_time") * 1e6),
+                                "sets_us": fmt(sets * to_ms(one_set, "real_time") * 1e3)})
+    elif section["drag"]:
+        section["drag"].update({"sets": None})
+    return section
+
+
+def usable(entry):
+    return entry is not None and not entry.get("error_occurred")
+
+
+def repetitions_of(report):
+    repetitions = None
+    for entry in (report or {}).get("benchmarks", []):
+        repetitions = entry.get("repetitions", repetitions)
+    return repetitions or 1
+
+
+def page_section(results):
+    """The page's files raw and gzipped, its start and the frame time under
+    a pointer storm (web/bench/page-start.mjs), and the -O3 build against
+    the -Os build: module sizes and frame time over rounds taken in turns."""
+    start = results.json("page-start.json")
+    if start is None:
+        return None
+
+    def kb(size):
+        return f"{size / 1024:.1f}"
+
+    def sizes(files, name):
+        f = next((f for f in files or [] if f["name"] == name), None)
+        return f"{kb(f['bytes'])} / {kb(f['gzip'])}" if f else "–"
+
+    first = start["first_frame_ms"]
+    section = {
+        "files": [{"name": f["name"], "raw": kb(f["bytes"]), "gzip": kb(f["gzip"])}
+                  for f in start["files"]],
+        "total": {"raw": kb(sum(f["bytes"] for f in start["files"])),
+                  "gzip": kb(sum(f["gzip"] for f in start["files"]))},
+        "browser": start["browser"], "loads": len(first),
+        "median": f"{start['median_first_frame_ms']:.0f}", "fastest": f"{min(first):.0f}",
+        "slowest": f"{max(first):.0f}",
+        "ok": start["median_first_frame_ms"] < PAGE_START_TARGET_MS,
+        "target": f"{PAGE_START_TARGET_MS / 1000:.0f}",
+        "load": f"{start['load_average_1min']:.1f}", "cores": start["cores"],
+        "moves": f"{start['pointer_moves_per_second']:.0f}",
+        "seconds": f"{start['seconds_per_span']:g}",
+        "storm": f"{start['frame_ms_pointer_storm']:.1f}",
+        "quiet": f"{start['frame_ms_quiet']:.1f}", "builds": None}
+    o3 = results.json_lines("page-frames-O3.json")
+    small = results.json_lines("page-frames-Os.json")
+    if o3 and small:
+        o3_frame = median([r["median_ms_per_frame"] for r in o3])
+        os_frame = median([r["median_ms_per_frame"] for r in small])
+        os_files = results.json("page-os-sizes.json")
+        load = results.json("page-frames-load.json")
+        averages = [start["load_average_1min"]]
+        if load:
+            averages = [float(load["before"].split()[0]), float(load["after"].split()[0])]
+        section["builds"] = {
+            "rounds": min(len(o3), len(small)),
+            "load": [f"{a:.1f}" for a in averages] if load else None,
+            "rows": [{"build": "-O3", "wasm": sizes(start["files"], "glintara.wasm"),
+                      "js": sizes(start["files"], "glintara.js"), "frame": f"{o3_frame:.1f}"},
+                     {"build": "-Os", "wasm": sizes(os_files, "glintara.wasm"),
+                      "js": sizes(os_files, "glintara.js"), "frame": f"{os_frame:.1f}"}],
+            "loaded": max(averages) > start["cores"] / 2,
+            "os_no_slower": os_frame <= o3_frame}
+    return section
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2

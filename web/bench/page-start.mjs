@@ -1,20 +1,17 @@
 // The page's size and start: the bytes of each file of the site folder, raw
-// and gzipped (level 9, as a host that compresses would send them); the
-// time from navigation to the first frame the demo draws, over fresh loads
-// (the test server forbids caching, so every load fetches and compiles
-// everything again); and the frame time while a storm of pointer moves
-// drags the view, against the same span without it. Writes one JSON object
-// on stdout.
+// and gzipped (web/bench/site-sizes.mjs); the time from navigation to the
+// first frame the demo draws, over fresh loads (the test server forbids
+// caching, so every load fetches and compiles everything again); and the
+// frame time while a storm of pointer moves drags the view, against the
+// same span without it. Writes one JSON object on stdout for scripts/bench.
 //
 //   node web/bench/page-start.mjs SITE_DIR [LOADS] [SECONDS]
-import fs from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
-import zlib from 'node:zlib';
 
 import {launchBrowser} from '../support/browser.mjs';
 import {openDemo, waitForNewFrames} from '../support/demo-page.mjs';
 import {startServer} from '../support/server.mjs';
+import {siteFiles} from './site-sizes.mjs';
 
 const [siteDir, loadsText = '10', secondsText = '4'] = process.argv.slice(2);
 if (!siteDir) {
@@ -28,15 +25,6 @@ function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     const middle = Math.floor(sorted.length / 2);
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
-function siteFiles(dir, prefix = '') {
-    return fs.readdirSync(dir, {withFileTypes: true}).flatMap((entry) => {
-        const name = `${prefix}${entry.name}`;
-        if (entry.isDirectory()) return siteFiles(path.join(dir, entry.name), `${name}/`);
-        const bytes = fs.readFileSync(path.join(dir, entry.name));
-        return [{name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length}];
-    }).sort((a, b) => b.bytes - a.bytes);
 }
 
 // Milliseconds from the navigation's start to the animation frame in which
