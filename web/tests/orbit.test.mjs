@@ -165,9 +165,16 @@ test('a double-tap restores the start; a pinch zooms', async () => {
     assert.equal(view.azimuth, 0, 'a pinch does not turn the view');
     assert.ok(litPixels(await picture(demo)) > litPixels(start));
 
+    // The taps carry their own times, 60 ms apart, as a quick finger's
+    // would: a loaded machine may take longer than a double-tap's window to
+    // deliver four events, which a person's taps never do.
+    const tapsStart = Date.now() / 1000;
     for (let tap = 0; tap < 2; tap++) {
-        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: cx, y: cy}]});
-        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const at = (k) => tapsStart + 0.06 * (2 * tap + k);
+        await cdp.send('Input.dispatchTouchEvent',
+                       {type: 'touchStart', touchPoints: [{x: cx, y: cy}], timestamp: at(0)});
+        await cdp.send('Input.dispatchTouchEvent',
+                       {type: 'touchEnd', touchPoints: [], timestamp: at(1)});
     }
     assert.ok(largestDifference(start, await picture(demo)) <= 1);
     await demo.page.close();
