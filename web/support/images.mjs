@@ -105,3 +105,16 @@ export function outlineAgreement(a, b, tolerance = 8) {
     }
     return lit === 0 ? 1 : matched / lit;
 }
+
+// Largest difference of one colour channel between two pictures of the same
+// size (alpha left out).
+export function largestDifference(a, b) {
+    if (a.width !== b.width || a.height !== b.height) {
+        throw new Error(`pictures of ${a.width}x${a.height} and ${b.width}x${b.height}`);
+    }
+    let largest = 0;
+    for (let i = 0; i < a.data.length; i++) {
+        if ((i & 3) !== 3) largest = Math.max(largest, Math.abs(a.data[i] - b.data[i]));
+    }
+    return largest;
+}

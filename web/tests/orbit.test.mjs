@@ -9,21 +9,11 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {callDemo, canvasPicture, framesDrawn, openDemo, pressKeys, waitForNewFrames}
     from '../support/demo-page.mjs';
+import {largestDifference} from '../support/images.mjs';
 import {useBrowserSession} from '../support/session.mjs';
 
 const session = useBrowserSession();
 const times = (key, n) => Array(n).fill(key);
-
-// Largest difference of one channel between two pictures of the same size.
-function largestDifference(a, b) {
-    assert.equal(a.width, b.width);
-    assert.equal(a.height, b.height);
-    let largest = 0;
-    for (let i = 0; i < a.data.length; i++) {
-        if ((i & 3) !== 3) largest = Math.max(largest, Math.abs(a.data[i] - b.data[i]));
-    }
-    return largest;
-}
 
 // Pixels that are not background.
 function litPixels(picture) {

@@ -13,6 +13,7 @@ import zlib from 'node:zlib';
 import {launchBrowser} from '../support/browser.mjs';
 import {callDemo, canvasPicture, openDemo, pressKeys, waitForNewFrames}
     from '../support/demo-page.mjs';
+import {largestDifference} from '../support/images.mjs';
 import {startServer} from '../support/server.mjs';
 import {siteDir} from '../support/session.mjs';
 
@@ -73,16 +74,6 @@ async function shareStatus(demo) {
         const status = document.getElementById('share-status');
         return {kind: status.dataset.kind, text: status.textContent};
     });
-}
-
-function largestDifference(a, b) {
-    assert.equal(a.width, b.width);
-    assert.equal(a.height, b.height);
-    let largest = 0;
-    for (let i = 0; i < a.data.length; i++) {
-        if ((i & 3) !== 3) largest = Math.max(largest, Math.abs(a.data[i] - b.data[i]));
-    }
-    return largest;
 }
 
 test('an edit, the keys and the view go through the address into a new page', async () => {
