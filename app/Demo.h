@@ -8,5 +8,5 @@ void SetFixedGlState();
 struct CommandLine;
 
 // Returns 0 after a normal end, -1 when the window or GLEW cannot be set up.
-// The options are app/CommandLine.h's.
+// The options are app/options/CommandLine.h's.
 int RunGlintara(const CommandLine& options);

@@ -15,9 +15,9 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
-#include "app/FramePlatform.h"
+#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "app/Parameters.h"
+#include "app/params/Parameters.h"
 #include "app/ProgramState.h"
 #include "app/ViewProjection.h"
 #include "geometry/PolygonModePlatform.h"

@@ -8,7 +8,7 @@
 // World positions of the point lights 0 to 2, where their markers stand,
 // and the spotlight's world position and direction: PlaceLights maps them
 // to eye coordinates. Their values come from the parameter table
-// (app/Parameters.h), which SetSceneStartRecords starts them from.
+// (app/params/Parameters.h), which SetSceneStartRecords starts them from.
 extern Vec3d lightWorldPositions[3];
 extern Vec3d spotWorldPosition;
 extern Vec3d spotWorldDirection;

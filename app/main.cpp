@@ -1,7 +1,7 @@
-// Entry point of the Glintara demo; app/CommandLine.h reads its arguments.
+// Entry point of the Glintara demo; app/options/CommandLine.h reads its arguments.
 #include <cstdio>
 
-#include "app/CommandLine.h"
+#include "app/options/CommandLine.h"
 #include "app/Demo.h"
 
 int main(int argc, char** argv)

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ShaderFileWatch.h"
+#include "app/live/ShaderFileWatch.h"
 
 int main(int argc, char** argv)
 {

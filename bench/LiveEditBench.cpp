@@ -33,7 +33,7 @@
 #include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
 #include "tools/SceneWindow.h"
-#include "app/ShaderFileWatch.h"
+#include "app/live/ShaderFileWatch.h"
 
 namespace {
 

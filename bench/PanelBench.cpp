@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/PanelPlatform.h"
-#include "app/Parameters.h"
+#include "app/params/PanelPlatform.h"
+#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "tools/SceneWindow.h"
 

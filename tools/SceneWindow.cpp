@@ -14,7 +14,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/AllocatorSetting.h"
+#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
 #include "app/Demo.h"
 #include "app/GlErrors.h"

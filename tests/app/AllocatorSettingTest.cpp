@@ -18,7 +18,7 @@
 #include <malloc.h>
 #endif
 
-#include "app/AllocatorSetting.h"
+#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/PanelPlatform.h"
+#include "app/params/PanelPlatform.h"
 #include "app/Scene.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/ConsoleCapture.h"

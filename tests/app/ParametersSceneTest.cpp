@@ -23,9 +23,9 @@
 
 #include "app/AppState.h"
 #include "app/Keyboard.h"
-#include "app/Parameters.h"
+#include "app/params/Parameters.h"
 #include "app/Scene.h"
-#include "app/ShaderReload.h"
+#include "app/live/ShaderReload.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/lighting/LightingReference.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/Parameters.h"
-#include "app/ParametersJson.h"
+#include "app/params/Parameters.h"
+#include "app/params/ParametersJson.h"
 #include "app/Scene.h"
 #include "lighting/LightingProgramBuild.h"
 #include "lighting/PhongPrograms.h"

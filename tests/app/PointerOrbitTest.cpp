@@ -14,8 +14,8 @@
 
 #include "app/AppState.h"
 #include "app/Keyboard.h"
-#include "app/PointerOrbit.h"
-#include "app/ShaderReload.h"
+#include "app/pointer/PointerOrbit.h"
+#include "app/live/ShaderReload.h"
 #include "app/ViewProjection.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/app/SceneTestSetup.h"

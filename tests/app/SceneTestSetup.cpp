@@ -11,7 +11,7 @@
 #include "app/AppState.h"
 #include "app/Demo.h"
 #include "app/FloorAndSurface.h"
-#include "app/Parameters.h"
+#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 #include "lighting/PhongPrograms.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShaderFileWatch.h"
+#include "app/live/ShaderFileWatch.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/AppState.h"
 #include "app/Scene.h"
-#include "app/ShaderReload.h"
+#include "app/live/ShaderReload.h"
 #include "app/ViewProjection.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/app/SceneTestSetup.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/AppState.h"
-#include "app/PointerOrbit.h"
-#include "app/PointerPlatform.h"
+#include "app/pointer/PointerOrbit.h"
+#include "app/platform/PointerPlatform.h"
 
 void InstallPointerCallbacks(GLFWwindow* /*window*/)
 {

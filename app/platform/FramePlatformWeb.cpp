@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/FramePlatform.h"
-#include "app/Parameters.h"
+#include "app/platform/FramePlatform.h"
+#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 

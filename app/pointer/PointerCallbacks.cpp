@@ -1,13 +1,13 @@
 // Mouse events of the desktop window made into drags, zoom steps and the
 // double-click reset. The callbacks are plain functions installed with
 // the key callback, before any panel chains its own in front of them.
-#include "app/PointerCallbacks.h"
+#include "app/pointer/PointerCallbacks.h"
 
 #include <GLFW/glfw3.h>
 
 #include <cmath>
 
-#include "app/PointerOrbit.h"
+#include "app/pointer/PointerOrbit.h"
 
 namespace {
 

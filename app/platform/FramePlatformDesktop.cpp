@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "app/FramePlatform.h"
-#include "app/PanelPlatform.h"
+#include "app/platform/FramePlatform.h"
+#include "app/params/PanelPlatform.h"
 #include "app/Scene.h"
-#include "app/ShaderFileWatch.h"
+#include "app/live/ShaderFileWatch.h"
 
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {

@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "app/PanelPlatform.h"
-#include "app/Parameters.h"
+#include "app/params/PanelPlatform.h"
+#include "app/params/Parameters.h"
 
 namespace {
 

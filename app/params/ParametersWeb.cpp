@@ -1,6 +1,6 @@
 // The parameter table's entry points for the web page's panel: the list
 // with every value, one value, a checked set, and Reset all, all as JSON
-// text (app/ParametersJson.h). A returned text stays valid until the next
+// text (app/params/ParametersJson.h). A returned text stays valid until the next
 // call of the same function. Called from the page's script between frames;
 // a change reaches the picture at the next frame, as on the desktop.
 //
@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "app/Parameters.h"
-#include "app/ParametersJson.h"
+#include "app/params/Parameters.h"
+#include "app/params/ParametersJson.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Parameters.h"
+#include "app/params/Parameters.h"
 
 // [{"name", "kind", "min", "max", "step", "start", "value", "folder",
 // "label"}, ...] in the table's order; colours, positions and directions

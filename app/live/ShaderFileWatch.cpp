@@ -3,13 +3,13 @@
 // The file is opened without blocking and checked to be a regular file
 // before it is read, so a folder or a pipe put in its place is "cannot be
 // read" and never stalls the frame loop.
-#include "app/ShaderFileWatch.h"
+#include "app/live/ShaderFileWatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/ShaderReload.h"
+#include "app/live/ShaderReload.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // why there is no panel.
 #include <cstdio>
 
-#include "app/PanelPlatform.h"
+#include "app/params/PanelPlatform.h"
 
 bool StartPanel(GLFWwindow* /*window*/)
 {

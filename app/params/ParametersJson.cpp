@@ -1,7 +1,7 @@
 // JSON of the parameter table. Numbers are written with enough digits
 // that a value read back by the page and sent again is the same double; names and labels are the
 // table's own and need escaping only of quotes and backslashes, which the writer does all the same.
-#include "app/ParametersJson.h"
+#include "app/params/ParametersJson.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // cut-off's cosine), what it feeds, and what a change of it touches. The
 // table is built once, at first use, from the addresses of the demo's
 // state; the start values are the scene's, written here and nowhere else.
-#include "app/Parameters.h"
+#include "app/params/Parameters.h"
 
 #include <GL/glew.h>
 
@@ -14,7 +14,7 @@
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
-#include "app/PointerOrbit.h"
+#include "app/pointer/PointerOrbit.h"
 #include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"

@@ -1,5 +1,5 @@
 // The desktop window's mouse: GLFW's cursor-position, mouse-button and
-// scroll callbacks, which drag, zoom and reset the view (app/PointerOrbit.h).
+// scroll callbacks, which drag, zoom and reset the view (app/pointer/PointerOrbit.h).
 // A drag is the left button held; a second press within a short time is a
 // double-click. Nothing moves unless the cursor is over the window.
 #pragma once

@@ -1,7 +1,7 @@
 // The one place that knows which C library the demo runs on: only glibc
 // has mallopt with these settings (musl, macOS and Windows have none, and
 // keep freed memory their own way).
-#include "app/AllocatorSetting.h"
+#include "app/platform/AllocatorSetting.h"
 
 // Any header of the C library defines __GLIBC__ on glibc; this one first.
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Reading main's arguments into the demo's options.
-#include "app/CommandLine.h"
+#include "app/options/CommandLine.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Pointer movements made into arrow-key steps, and the zoom of the
 // near-plane window.
-#include "app/PointerOrbit.h"
+#include "app/pointer/PointerOrbit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/ShaderReload.h"
+#include "app/live/ShaderReload.h"
 #include "lighting/BuildRecords.h"
 #include "lighting/BuildRecordsJson.h"
 #include "lighting/PhongPrograms.h"

@@ -1,7 +1,7 @@
 // ReloadShaderText: the rebuild of the lighting programs, then what the
 // application hands the new programs (projection, model-view location,
 // records after a change of layout), then the one reload line.
-#include "app/ShaderReload.h"
+#include "app/live/ShaderReload.h"
 
 #include <cstdio>
 
