@@ -8,11 +8,11 @@
 #include "app/FloorAndSurfaceFill.h"
 
 #include "geometry/MeshTrig.h"
+#include "math/Angles.h"
 
 namespace {
 
 constexpr float kFloorHalfSide = 5.0f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kSurfaceRadius = 8.482301f;
 
 // -5 at k = 0 to 5 at k = n, in the form (k * 5 - (n - k) * 5) / n.
@@ -118,7 +118,7 @@ void FillSurfaceVertices(int n, float* vertices)
         *out++ = value;
     }
     for (int i = 0; i < n; i++) {
-        const float theta = (static_cast<float>(i) * kTwoPi) / static_cast<float>(n);
+        const float theta = (static_cast<float>(i) * kTwoPiF) / static_cast<float>(n);
         const float c = MeshCos(theta);
         const float s = MeshSin(theta);
         for (int j = 1; j <= n; j++) {

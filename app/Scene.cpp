@@ -22,6 +22,7 @@
 #include "app/ViewProjection.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 
 // Filled from the parameter table by SetSceneStartRecords.
 Vec3d lightWorldPositions[3];
@@ -31,7 +32,6 @@ PhMaterialData materialValues[kNumMaterials];
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // Gouraud or Phong as selected; 0 when the shader file built no such
 // program.

@@ -6,11 +6,10 @@
 #include "app/AppState.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "math/Angles.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kAngleStep = 0.01;
 
 // The lights' eye coordinates depend on the view.

@@ -29,11 +29,12 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Scene.h"
+#include "app/live/ShaderFileWatch.h"
 #include "lighting/LightingRebuild.h"
 #include "lighting/PhongPrograms.h"
-#include "app/Scene.h"
+#include "lighting/ShaderFileName.h"
 #include "tools/SceneWindow.h"
-#include "app/live/ShaderFileWatch.h"
 
 namespace {
 
@@ -77,10 +78,10 @@ std::string EditedText(SaveKind kind = kAllShaders)
 void SaveByRename(const std::string& text)
 {
     {
-        std::ofstream out("Vantrel.glsl.new", std::ios::binary);
+        std::ofstream out(std::string(kShaderFileName) + ".new", std::ios::binary);
         out << text;
     }
-    std::rename("Vantrel.glsl.new", "Vantrel.glsl");
+    std::rename((std::string(kShaderFileName) + ".new").c_str(), kShaderFileName);
 }
 
 void DrawFrame()
@@ -220,7 +221,7 @@ BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 void BM_WatchCheckUnchanged(benchmark::State& state)
 {
     FileWatch watch;
-    StartFileWatch(watch, "Vantrel.glsl", 0.0);
+    StartFileWatch(watch, kShaderFileName, 0.0);
     watch.interval = 0.0;
     double now = 0.0;
     std::string text;
@@ -263,7 +264,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CloseSceneWindow(window);
-    unlink("Vantrel.glsl");
+    unlink(kShaderFileName);
     rmdir(dirTemplate);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "geometry/MeshGlBuffers.h"
 #include "geometry/MeshTrig.h"
 #include "geometry/MeshVertexSlots.h"
+#include "math/Angles.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void GlGeomCylinder::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* 
     std::array<float, kMaxCount + 1> sliceX;
     std::array<float, kMaxCount + 1> sliceZ;
     for (int i = 0; i <= S; i++) {
-        const float theta = (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+        const float theta = (static_cast<float>(i % S) * kTwoPiF) / static_cast<float>(S);
         sliceX[i] = -MeshSin(theta);
         sliceZ[i] = -MeshCos(theta);
     }

@@ -13,6 +13,7 @@
 #include "geometry/MeshGlBuffers.h"
 #include "geometry/MeshTrig.h"
 #include "geometry/MeshVertexSlots.h"
+#include "math/Angles.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void GlGeomSphere::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EB
     std::array<StackValues, kMaxCount + 1> stacks;
     for (int j = 0; j <= T; j++) {
         const float t = static_cast<float>(j) / static_cast<float>(T);
-        const float phi = t * 3.1415927f;
+        const float phi = t * kPiF;
         stacks[j] = {t, MeshCos(phi), j < T ? MeshSin(phi) : 0.0f};
     }
 
@@ -130,7 +131,7 @@ void GlGeomSphere::FillVertexAndIndexData(float* VBOdataBuffer, unsigned int* EB
     vertex = WriteSphereVertex(vertex, slots, 0.0f, 1.0f, stacks[T], 0.5f);
     const int slicesStored = seamCopy ? S + 1 : S;
     for (int i = 0; i < slicesStored; i++) {
-        const float theta = (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+        const float theta = (static_cast<float>(i % S) * kTwoPiF) / static_cast<float>(S);
         const float s = MeshSin(theta);
         const float c = MeshCos(theta);
         const float texS = static_cast<float>(i) / static_cast<float>(S);

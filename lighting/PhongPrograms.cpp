@@ -1,14 +1,10 @@
-// BuildLightingPrograms: the start-up's build of both lighting programs
-// from "Vantrel.glsl", the first run of the one program-set build
-// (LightingProgramBuild.cpp); and the layout record's arithmetic.
+// The lighting programs' module-level state and the layout record's
+// arithmetic. The builds that fill the state (BuildLightingPrograms at
+// start-up, a rebuild later) live in LightingRebuild.cpp, above the one
+// program-set build that writes it (LightingProgramBuild.cpp).
 #include "lighting/PhongPrograms.h"
 
 #include <algorithm>
-#include <utility>
-
-#include "lighting/BuildRecords.h"
-#include "lighting/LightingProgramBuild.h"
-#include "shadermgr/GlShaderMgr.h"
 
 PhongProgramsData PhongPrograms;
 
@@ -29,15 +25,4 @@ int LightArrayOffsetFor(int globalBlockSize, int alignment)
     // GL promises an alignment of at least 1; guard the division anyway.
     const int a = alignment > 0 ? alignment : 1;
     return ((globalBlockSize - 1) / a + 1) * a;
-}
-
-void BuildLightingPrograms()
-{
-    LightingBuildRecords records;
-    GlShaderMgr::Diagnostics loaded;
-    // A missing or faulty file shows up as the compile errors that follow.
-    GlShaderMgr::LoadShaderSource("Vantrel.glsl", loaded);
-    AddBuildRecords(std::move(loaded), LightingProgram::none, records);
-    BuildLightingProgramSet(records);
-    KeepLatestBuildRecords(std::move(records));
 }

@@ -110,7 +110,8 @@ struct PhongProgramsData {
 extern PhongProgramsData PhongPrograms;
 
 // Loads "Vantrel.glsl" from the working directory, builds both programs,
-// binds their blocks to points 0 and 1 and creates the uniform buffer.
+// binds their blocks to points 0 and 1 and creates the uniform buffer
+// (defined in LightingRebuild.cpp, beside the rebuild from a new text).
 void BuildLightingPrograms();
 
 // The first multiple of `alignment` that is not below `globalBlockSize`

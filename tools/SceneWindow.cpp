@@ -14,14 +14,15 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
 #include "app/Demo.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/platform/AllocatorSetting.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/ShaderFileName.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ GLFWwindow* OpenSceneWindow(const std::string& shaderDir, bool withAllocatorSett
         return nullptr;
     }
     if (PhongPrograms.gouraudProgram == 0 || PhongPrograms.phongProgram == 0) {
-        fprintf(stderr, "SceneWindow: the lighting programs of %s/Vantrel.glsl did not build\n",
-                shaderDir.c_str());
+        fprintf(stderr, "SceneWindow: the lighting programs of %s/%s did not build\n",
+                shaderDir.c_str(), kShaderFileName);
         CloseSceneWindow(window);
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "lighting/BuildRecords.h"
 #include "lighting/BuildRecordsJson.h"
 #include "lighting/PhongPrograms.h"
+#include "lighting/ShaderFileName.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE const char* glintara_build_records()
 {
     const LightingBuildRecords& latest = LatestBuildRecords();
     if (latestJson.empty() || latestJsonBuild != latest.build) {
-        latestJson = BuildRecordsJson(latest, "Vantrel.glsl");
+        latestJson = BuildRecordsJson(latest, kShaderFileName);
         latestJsonBuild = latest.build;
     }
     return latestJson.c_str();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/live/ShaderReload.h"
+#include "lighting/ShaderFileName.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text)
 
 void StartShaderFileWatch(double now)
 {
-    StartFileWatch(shaderFileWatch, "Vantrel.glsl", now);
+    StartFileWatch(shaderFileWatch, kShaderFileName, now);
 }
 
 void PollShaderFileWatch(double now)

@@ -21,10 +21,10 @@
 #include "app/ViewTurning.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 // Light colours above 1 are legal in the lighting model; the panel's reach.
 constexpr double kLightColourMax = 4.0;

@@ -7,10 +7,11 @@
 
 #include <vector>
 
-#include "app/platform/FramePlatform.h"
-#include "app/params/PanelPlatform.h"
 #include "app/Scene.h"
 #include "app/live/ShaderFileWatch.h"
+#include "app/params/PanelPlatform.h"
+#include "app/platform/FramePlatform.h"
+#include "lighting/ShaderFileName.h"
 
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {
@@ -25,12 +26,12 @@ std::string ShaderFileLinePath(bool asked)
     std::vector<char> folder(4096);
     while (getcwd(folder.data(), folder.size()) == nullptr) {
         if (folder.size() > (1u << 20)) {
-            return "Vantrel.glsl";  // no absolute path to be had: the name as opened
+            return kShaderFileName;  // no absolute path to be had: the name as opened
         }
         folder.resize(folder.size() * 2);
     }
     const std::string path(folder.data());
-    return path + (path.empty() || path.back() != '/' ? "/" : "") + "Vantrel.glsl";
+    return path + (path.empty() || path.back() != '/' ? "/" : "") + kShaderFileName;
 }
 
 void RunFrameLoop(GLFWwindow* window)

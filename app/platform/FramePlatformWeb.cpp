@@ -13,10 +13,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/platform/FramePlatform.h"
-#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/params/Parameters.h"
+#include "app/platform/FramePlatform.h"
+#include "lighting/ShaderFileName.h"
 
 // clang-format off
 EM_JS(void, SizeCanvasForPage, (int* width, int* height), {
@@ -76,7 +77,7 @@ void StartFramebufferSize(GLFWwindow* /*window*/, int& width, int& height)
 
 std::string ShaderFileLinePath(bool /*asked*/)
 {
-    return "Vantrel.glsl";
+    return kShaderFileName;
 }
 
 void RunFrameLoop(GLFWwindow* window)

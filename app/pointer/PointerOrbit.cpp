@@ -9,11 +9,10 @@
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 #include "app/ViewTurning.h"
+#include "math/Angles.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 // Larger than any real drag: keeps a corrupt movement from looping for
 // ages, a step at a time.
 constexpr double kLongestMove = 65536.0;

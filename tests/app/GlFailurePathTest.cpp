@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "tests/support/ConsoleCapture.h"
 #include "app/Demo.h"
-#include "tests/support/GlContextTest.h"
-#include "shadermgr/GlShaderMgr.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
-#include "tests/support/TestFiles.h"
 #include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "lighting/ShaderFileName.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void SetUpSceneWith(const std::string& shaderFile)
     ResetAppStateForTesting();
     DrainGlErrors();
     ScratchDir dir;
-    dir.WriteFile("Vantrel.glsl", shaderFile);
+    dir.WriteFile(kShaderFileName, shaderFile);
     SetFixedGlState();
     // Start-up reports the broken block; the end-to-end tests check those
     // words, here only the programs that result matter.

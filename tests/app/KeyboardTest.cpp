@@ -21,11 +21,11 @@
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
 #include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 #include "tests/app/SceneTestSetup.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kElevationLimit = 1.5207963267948965;
 constexpr std::uint32_t kTrueWord = 0xFFFFFFFFu;
 

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Scene.h"
 #include "app/params/Parameters.h"
 #include "app/params/ParametersJson.h"
-#include "app/Scene.h"
 #include "lighting/LightingProgramBuild.h"
 #include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST_F(ParametersTest, SetThenGetGivesTheValueBackForEveryKind)
     EXPECT_EQ(lights[0].DiffuseColor.y, 0.0);
     EXPECT_EQ(lightWorldPositions[0].z, 3.25);
     EXPECT_EQ(spotWorldDirection.x, 0.5);
-    EXPECT_NEAR(camAzimuth, -0.75 * 3.141592653589793, 1e-15);
+    EXPECT_NEAR(camAzimuth, -0.75 * kPi, 1e-15);
     EXPECT_FLOAT_EQ(lights[3].SpotCosCutoff, static_cast<float>(std::sqrt(3.0) / 2.0));
 }
 
@@ -264,7 +265,7 @@ struct Clamp {
 
 TEST_F(ParametersTest, NumbersLessThanAStepOutsideTheRangeAreClampedWhereTheTableSaysSo)
 {
-    const double elevationLimitDegrees = kElevationLimit * 180.0 / 3.141592653589793;
+    const double elevationLimitDegrees = kElevationLimit * 180.0 / kPi;
     const Clamp cases[] = {
         {"materials.floor.diffuse", ParamValue::Triple(1.005, -0.001, 0.5),
          ParamValue::Triple(1.0, 0.0, 0.5)},
@@ -291,7 +292,7 @@ TEST_F(ParametersTest, NumbersLessThanAStepOutsideTheRangeAreClampedWhereTheTabl
     ASSERT_TRUE(SetParameter("view.elevation", ParamValue::Scalar(-elevationLimitDegrees), reason));
     EXPECT_EQ(camElevation, -kElevationLimit);
     ASSERT_TRUE(SetParameter("view.azimuth", ParamValue::Scalar(180.3), reason));
-    EXPECT_EQ(camAzimuth, 3.141592653589793);
+    EXPECT_EQ(camAzimuth, kPi);
 }
 
 // Every value moved away from its start, then one reset.

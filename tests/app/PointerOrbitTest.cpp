@@ -14,10 +14,11 @@
 
 #include "app/AppState.h"
 #include "app/Keyboard.h"
-#include "app/pointer/PointerOrbit.h"
-#include "app/live/ShaderReload.h"
 #include "app/ViewProjection.h"
+#include "app/live/ShaderReload.h"
+#include "app/pointer/PointerOrbit.h"
 #include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/GlBufferReadback.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kElevationLimit = 1.5207963267948965;
 
 // Everything a turn of the view reaches: the angles, the view matrix and

@@ -16,17 +16,17 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
-#include "tests/support/GlTestProgram.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
+#include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
 #include "tests/app/SceneTestSetup.h"
+#include "tests/support/GlTestProgram.h"
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr double kEdgeMargin = 1.5;  // pixels
-constexpr double kPi = 3.141592653589793;
 
 struct Pixel {
     unsigned char r, g, b;

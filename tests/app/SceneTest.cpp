@@ -13,15 +13,15 @@
 #include "app/Demo.h"
 #include "app/FloorAndSurface.h"
 #include "app/GlErrors.h"
-#include "tests/support/GlTestContext.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
-#include "tests/app/SceneTestSetup.h"
 #include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
+#include "tests/app/SceneTestSetup.h"
+#include "tests/support/GlTestContext.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr std::uint32_t kTrueWord = 0xFFFFFFFFu;
 
 class SceneTest : public SceneStartTest {

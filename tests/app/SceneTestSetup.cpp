@@ -11,10 +11,11 @@
 #include "app/AppState.h"
 #include "app/Demo.h"
 #include "app/FloorAndSurface.h"
-#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/params/Parameters.h"
 #include "lighting/PhongPrograms.h"
+#include "lighting/ShaderFileName.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/GlBufferReadback.h"
 #include "tests/support/GlTestContext.h"
@@ -34,7 +35,7 @@ GLFWwindow* EnsureSceneSetUp()
     }
     DrainGlErrors();
     ScratchDir dir;
-    dir.WriteFile("Vantrel.glsl", ReadWholeFile(SourcePath("data/Vantrel.glsl")));
+    dir.WriteFile(kShaderFileName, ReadWholeFile(SourcePath("data/Vantrel.glsl")));
     // The demo's own fixed state, so that a change to it reaches these
     // tests too.
     const ConsoleOutput printed = ConsoleOutputOf([&] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/live/ShaderFileWatch.h"
+#include "lighting/ShaderFileName.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -53,7 +54,7 @@ class ShaderFileWatchTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        path = dir.Path() + "/Vantrel.glsl";
+        path = dir.Path() + "/" + kShaderFileName;
         WriteNew(path, kFirst);
         StartFileWatch(watch, path, now);
     }

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "app/AppState.h"
-#include "lighting/PhongPrograms.h"
-#include "tests/app/SceneTestSetup.h"
 #include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "math/Angles.h"
+#include "tests/app/SceneTestSetup.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kElevationLimit = 1.5207963267948965;
 
 struct ProjectionCase {

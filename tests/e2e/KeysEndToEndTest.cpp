@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "math/Angles.h"
 #include "tests/e2e/DemoProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -152,7 +153,7 @@ Box WavySurfaceBox(int width, int height)
     Box box;
     const double r = 8.482301 * 0.4;
     for (int i = 0; i < 64; i++) {
-        const double a = i * 2 * M_PI / 64;
+        const double a = i * kTwoPi / 64;
         for (double y : {0.65 - 0.5 * 0.75, 0.65 + 0.5 * 0.3}) {
             const ScreenPoint p =
                 Project({2.5 + r * std::cos(a), y, 2.5 + r * std::sin(a)}, width, height);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "math/Angles.h"
 #include "tests/e2e/DemoProcess.h"
 #include "tests/e2e/StartupText.h"
 #include "tests/support/TestFiles.h"
@@ -53,7 +54,7 @@ Box OrbitBox()
     const double eyeZ = 29 * std::cos(e);
     Box box = {1 << 30, 1 << 30, -1, -1};
     for (int i = 0; i < 72; i++) {
-        const double a = i * 2 * M_PI / 72;
+        const double a = i * kTwoPi / 72;
         for (double y : {1.8, 2.2}) {
             const double x = -2.5 + 2.8 * std::sin(a);
             const double z = -2.5 + 2.8 * std::cos(a);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/GlGeomCylinder.h"
+#include "math/Angles.h"
 #include "tests/geometry/MeshTestData.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(CylinderMesh, VertexValuesAreThoseOfTheFormulasBitForBit)
                 ExpectVertexBits(data, C, {0, 1, 0, 0, 1, 0, 0.5f, -0.5f}, "top centre");
                 for (int i = 0; i <= S; i++) {
                     const float theta =
-                        (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+                        (static_cast<float>(i % S) * kTwoPiF) / static_cast<float>(S);
                     const float X = -SinOf(theta);
                     const float Z = -CosOf(theta);
                     for (int k = 1; k <= R && i < S; k++) {

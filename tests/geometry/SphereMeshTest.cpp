@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/GlGeomSphere.h"
+#include "math/Angles.h"
 #include "tests/geometry/MeshTestData.h"
 
 namespace {
@@ -67,11 +68,10 @@ TEST(SphereMesh, VertexValuesAreThoseOfTheFormulasBitForBit)
         for (int T : {3, 10, 255}) {
             const MeshData data = FillSphere(S, T, kAllAttribs);
             for (int i = 0; i <= S; i++) {
-                const float theta =
-                    (static_cast<float>(i % S) * 6.2831855f) / static_cast<float>(S);
+                const float theta = (static_cast<float>(i % S) * kTwoPiF) / static_cast<float>(S);
                 for (int j = 0; j <= T; j++) {
                     const float t = static_cast<float>(j) / static_cast<float>(T);
-                    const float phi = t * 3.1415927f;
+                    const float phi = t * kPiF;
                     const float sp = j < T ? SinOf(phi) : 0.0f;
                     const float expected[8] = {
                         -(sp * SinOf(theta)),

@@ -4,8 +4,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include "shadermgr/GlShaderMgr.h"
 #include "lighting/PhongPrograms.h"
+#include "lighting/ShaderFileName.h"
+#include "shadermgr/GlShaderMgr.h"
 #include "tests/support/TestFiles.h"
 
 BuildOutput BuildLightingFromText(const std::string& fileText)
@@ -13,7 +14,7 @@ BuildOutput BuildLightingFromText(const std::string& fileText)
     GlShaderMgr::ClearRegistry();
     PhongPrograms = PhongProgramsData();
     ScratchDir dir;
-    dir.WriteFile("Vantrel.glsl", fileText);
+    dir.WriteFile(kShaderFileName, fileText);
 
     return ConsoleOutputOf([&] { InDirectory(dir.Path(), [] { BuildLightingPrograms(); }); });
 }

@@ -4,11 +4,10 @@
 
 #include <cmath>
 
+#include "math/Angles.h"
 #include "math/LinearR4.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 Mat4d Identity()
 {
