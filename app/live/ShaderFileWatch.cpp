@@ -52,6 +52,18 @@ FileWatchEvent TakeUnreadable(FileWatch& watch, const FileStamp& now)
     return FileWatchEvent::unreadable;
 }
 
+// Another non-empty regular file stands where a file stood at the last
+// look: a save by rename, whole when it appears (the editor wrote it under
+// another name first), so it needs no wait to be stable. A file deleted and
+// written anew between two looks looks the same; should a look fall inside
+// its writing, the read's own stamp check or the next state's build puts
+// it right.
+bool IsReplacement(const FileStamp& before, const FileStamp& after)
+{
+    return before.exists && after.exists && S_ISREG(after.mode) && after.size > 0 &&
+           (before.device != after.device || before.inode != after.inode);
+}
+
 FileWatch shaderFileWatch;
 
 }  // namespace
@@ -120,12 +132,16 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text)
     }
     watch.lastCheck = now;
     const FileStamp stamp = StampOf(watch.path);
+    bool replaced = false;
     if (stamp != watch.seen) {
+        replaced = IsReplacement(watch.seen, stamp);
         watch.seen = stamp;
         watch.seenSince = now;
-        return FileWatchEvent::none;
+        if (!replaced) {
+            return FileWatchEvent::none;
+        }
     }
-    if (stamp == watch.taken || now - watch.seenSince < watch.stableAfter) {
+    if (stamp == watch.taken || (!replaced && now - watch.seenSince < watch.stableAfter)) {
         return FileWatchEvent::none;
     }
     if (!stamp.exists || !S_ISREG(stamp.mode)) {

@@ -1,9 +1,11 @@
 // The watch on Vantrel.glsl: checked from the frame loop on the main
 // thread with stat, about once a frame, so it needs no thread, no timer and
-// no change to the loop's pacing. A change is taken once the file has been
-// the same at two checks at least 48 ms apart with no other state seen in
-// between, so a save that is still being written is never built, and a
-// save is taken one frame after those 48 ms at the latest.
+// no change to the loop's pacing. A change in place is taken once the file
+// has been the same at two checks at least 48 ms apart with no other state
+// seen in between, so a save that is still being written is never built,
+// and such a save is taken one frame after those 48 ms at the latest. A
+// save by rename (another file in the place of the one seen at the last
+// look) is whole when it appears and is taken at that look.
 #pragma once
 
 #include <sys/types.h>

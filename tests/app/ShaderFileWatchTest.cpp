@@ -97,16 +97,23 @@ struct SaveStyle {
     // Saves kSecond over kFirst; `check` runs the watch's checks where a
     // real watch could run them between the steps.
     void (*save)(const std::string& path, const std::function<void(double)>& checkAfter);
+    // A new file in the old one's place is whole when it appears: taken at
+    // the first look. Anything written in place waits until it is stable.
+    bool takenAtOnce;
 };
 
 const SaveStyle kSaveStyles[] = {
-    {"InPlace", [](const std::string& path,
-                   const std::function<void(double)>&) { WriteInPlace(path, kSecond); }},
+    {"InPlace",
+     [](const std::string& path, const std::function<void(double)>&) {
+         WriteInPlace(path, kSecond);
+     },
+     false},
     {"RenameOver",
      [](const std::string& path, const std::function<void(double)>&) {
          WriteNew(path + ".swp", kSecond);
          ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
-     }},
+     },
+     true},
     // Truncated, seen by a check, and written 30 ms later: the empty file
     // was never stable, so it is never taken.
     {"TruncateThenWrite",
@@ -114,13 +121,17 @@ const SaveStyle kSaveStyles[] = {
          ASSERT_EQ(truncate(path.c_str(), 0), 0);
          checkAfter(0.05);
          WriteInPlace(path, kSecond);
-     }},
+     },
+     false},
+    // Seen missing in between: the new file was written after a look, so
+    // it may still be being written and waits like an in-place write.
     {"DeleteThenCreate",
      [](const std::string& path, const std::function<void(double)>& checkAfter) {
          ASSERT_EQ(unlink(path.c_str()), 0);
          checkAfter(0.05);
          WriteNew(path, kSecond);
-     }},
+     },
+     false},
 };
 
 class WatchSaveStyleTest : public ShaderFileWatchTest,
@@ -131,7 +142,11 @@ TEST_P(WatchSaveStyleTest, OneChangeWithTheWholeNewText)
     RunFor(0.2);
     GetParam().save(path, [this](double seconds) { CheckAfter(seconds); });
     CheckAfter(0.05);
-    ASSERT_TRUE(events.kinds.empty()) << "taken before it was stable";
+    if (GetParam().takenAtOnce) {
+        ASSERT_EQ(events.kinds.size(), 1u) << "a renamed file is whole: taken at the first look";
+    } else {
+        ASSERT_TRUE(events.kinds.empty()) << "taken before it was stable";
+    }
     RunFor(1.0);
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.kinds[0], FileWatchEvent::changed);
@@ -149,8 +164,12 @@ TEST_P(WatchSaveStyleTest, TakenWithinAQuarterSecondAtTheWatchPace)
         frames++;
     }
     ASSERT_EQ(events.kinds.size(), 1u);
-    EXPECT_GE(frames, 4) << "stable for 48 ms after the first sight";
-    EXPECT_LE(frames, 5) << "taken within a frame of that";
+    if (GetParam().takenAtOnce) {
+        EXPECT_EQ(frames, 1) << "taken at the first look, with no stability wait";
+    } else {
+        EXPECT_GE(frames, 4) << "stable for 48 ms after the first sight";
+        EXPECT_LE(frames, 5) << "taken within a frame of that";
+    }
 }
 
 // What gtest prints of a case: its name, not its bytes.
@@ -190,6 +209,30 @@ TEST_F(ShaderFileWatchTest, TakenAtTheFirstFrameAfterTheStableTime)
     CheckAfter(1.0 / 60.0);
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.texts[0], kSecond);
+}
+
+// A rename lands while an in-place write still waits out its 48 ms: the
+// renamed file is taken at that look, and the half-waited write never is.
+// An empty file renamed in may be a file still to be written: it waits.
+TEST_F(ShaderFileWatchTest, ARenameIsTakenAtTheLookThatSeesIt)
+{
+    WriteInPlace(path, kFirst + "pending");
+    CheckAfter(0.02);
+    WriteNew(path + ".swp", kSecond);
+    ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
+    CheckAfter(0.02);
+    ASSERT_EQ(events.kinds.size(), 1u);
+    EXPECT_EQ(events.texts[0], kSecond);
+    RunFor(0.3);
+    EXPECT_EQ(events.kinds.size(), 1u);
+
+    WriteNew(path + ".swp", "");
+    ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
+    CheckAfter(0.02);
+    EXPECT_EQ(events.kinds.size(), 1u) << "an empty file is not taken at once";
+    RunFor(0.3);
+    ASSERT_EQ(events.kinds.size(), 2u);
+    EXPECT_EQ(events.texts[1], "");
 }
 
 TEST_F(ShaderFileWatchTest, AWriteEveryFewMillisecondsIsTakenOnlyWhenItStops)
