@@ -13,29 +13,13 @@
 
 #include "app/live/ShaderFileWatch.h"
 #include "lighting/ShaderFileName.h"
+#include "tests/support/FileSaves.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 const std::string kFirst = "#beginglsl codeblock a\nfirst\n#endglsl\n";
 const std::string kSecond = "#beginglsl codeblock a\nsecond, a little longer\n#endglsl\n";
-
-void WriteInPlace(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(text.size())), 0);
-}
-
-void WriteNew(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
 
 struct Events {
     std::vector<FileWatchEvent> kinds;
@@ -55,7 +39,7 @@ protected:
     void SetUp() override
     {
         path = dir.Path() + "/" + kShaderFileName;
-        WriteNew(path, kFirst);
+        WriteWholeFile(path, kFirst, "wb");
         StartFileWatch(watch, path, now);
     }
 
@@ -105,12 +89,12 @@ struct SaveStyle {
 const SaveStyle kSaveStyles[] = {
     {"InPlace",
      [](const std::string& path, const std::function<void(double)>&) {
-         WriteInPlace(path, kSecond);
+         SaveInPlace(path, kSecond);
      },
      false},
     {"RenameOver",
      [](const std::string& path, const std::function<void(double)>&) {
-         WriteNew(path + ".swp", kSecond);
+         WriteWholeFile(path + ".swp", kSecond, "wb");
          ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
      },
      true},
@@ -120,7 +104,7 @@ const SaveStyle kSaveStyles[] = {
      [](const std::string& path, const std::function<void(double)>& checkAfter) {
          ASSERT_EQ(truncate(path.c_str(), 0), 0);
          checkAfter(0.05);
-         WriteInPlace(path, kSecond);
+         SaveInPlace(path, kSecond);
      },
      false},
     // Seen missing in between: the new file was written after a look, so
@@ -129,7 +113,7 @@ const SaveStyle kSaveStyles[] = {
      [](const std::string& path, const std::function<void(double)>& checkAfter) {
          ASSERT_EQ(unlink(path.c_str()), 0);
          checkAfter(0.05);
-         WriteNew(path, kSecond);
+         WriteWholeFile(path, kSecond, "wb");
      },
      false},
 };
@@ -191,7 +175,7 @@ TEST_F(ShaderFileWatchTest, AStateSeenTwiceWithinTheWindowIsNotTaken)
     CheckAfter(0.02);
     CheckAfter(0.02);
     CheckAfter(0.02);
-    WriteInPlace(path, kSecond);
+    SaveInPlace(path, kSecond);
     RunFor(0.3);
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.texts[0], kSecond);
@@ -201,7 +185,7 @@ TEST_F(ShaderFileWatchTest, AStateSeenTwiceWithinTheWindowIsNotTaken)
 // the first frame at least 48 ms later.
 TEST_F(ShaderFileWatchTest, TakenAtTheFirstFrameAfterTheStableTime)
 {
-    WriteInPlace(path, kSecond);
+    SaveInPlace(path, kSecond);
     for (int frame = 1; frame <= 3; frame++) {
         CheckAfter(1.0 / 60.0);
         ASSERT_TRUE(events.kinds.empty()) << "frame " << frame << " is within 48 ms";
@@ -216,9 +200,9 @@ TEST_F(ShaderFileWatchTest, TakenAtTheFirstFrameAfterTheStableTime)
 // An empty file renamed in may be a file still to be written: it waits.
 TEST_F(ShaderFileWatchTest, ARenameIsTakenAtTheLookThatSeesIt)
 {
-    WriteInPlace(path, kFirst + "pending");
+    SaveInPlace(path, kFirst + "pending");
     CheckAfter(0.02);
-    WriteNew(path + ".swp", kSecond);
+    WriteWholeFile(path + ".swp", kSecond, "wb");
     ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
     CheckAfter(0.02);
     ASSERT_EQ(events.kinds.size(), 1u);
@@ -226,7 +210,7 @@ TEST_F(ShaderFileWatchTest, ARenameIsTakenAtTheLookThatSeesIt)
     RunFor(0.3);
     EXPECT_EQ(events.kinds.size(), 1u);
 
-    WriteNew(path + ".swp", "");
+    WriteWholeFile(path + ".swp", "", "wb");
     ASSERT_EQ(std::rename((path + ".swp").c_str(), path.c_str()), 0);
     CheckAfter(0.02);
     EXPECT_EQ(events.kinds.size(), 1u) << "an empty file is not taken at once";
@@ -238,7 +222,7 @@ TEST_F(ShaderFileWatchTest, ARenameIsTakenAtTheLookThatSeesIt)
 TEST_F(ShaderFileWatchTest, AWriteEveryFewMillisecondsIsTakenOnlyWhenItStops)
 {
     for (int i = 0; i < 30; i++) {
-        WriteInPlace(path, i % 2 == 0 ? kSecond : kFirst + std::to_string(i));
+        SaveInPlace(path, i % 2 == 0 ? kSecond : kFirst + std::to_string(i));
         CheckAfter(0.05);
     }
     EXPECT_TRUE(events.kinds.empty());
@@ -246,46 +230,6 @@ TEST_F(ShaderFileWatchTest, AWriteEveryFewMillisecondsIsTakenOnlyWhenItStops)
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.texts[0], kFirst + "29");
 }
-
-struct UnreadableCase {
-    const char* name;
-    void (*makeUnreadable)(const std::string& path);
-    void (*makeReadable)(const std::string& path);
-    bool needsNonRoot;
-};
-
-const UnreadableCase kUnreadable[] = {
-    {"Deleted", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); },
-     [](const std::string& path) { WriteNew(path, kSecond); }, false},
-    {"DirectoryInItsPlace",
-     [](const std::string& path) {
-         ASSERT_EQ(unlink(path.c_str()), 0);
-         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-     },
-     [](const std::string& path) {
-         ASSERT_EQ(rmdir(path.c_str()), 0);
-         WriteNew(path, kSecond);
-     },
-     false},
-    // Opening a pipe for reading would wait for a writer: it must be taken
-    // as unreadable without stalling the frame loop.
-    {"PipeInItsPlace",
-     [](const std::string& path) {
-         ASSERT_EQ(unlink(path.c_str()), 0);
-         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-     },
-     [](const std::string& path) {
-         ASSERT_EQ(unlink(path.c_str()), 0);
-         WriteNew(path, kSecond);
-     },
-     false},
-    {"NoReadPermission",
-     [](const std::string& path) {
-         WriteInPlace(path, kSecond);
-         ASSERT_EQ(chmod(path.c_str(), 0), 0);
-     },
-     [](const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0644), 0); }, true},
-};
 
 class WatchUnreadableTest : public ShaderFileWatchTest,
                             public testing::WithParamInterface<UnreadableCase> {};
@@ -309,12 +253,12 @@ TEST_P(WatchUnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
     RunFor(0.5);
     EXPECT_EQ(events.kinds.size(), 1u);
     ASSERT_EQ(rmdir(path.c_str()), 0);
-    WriteNew(path, kFirst);
+    WriteWholeFile(path, kFirst, "wb");
     GetParam().makeUnreadable(path);
     RunFor(0.5);
     EXPECT_EQ(events.kinds.size(), 1u) << "nothing printed until it can be read again";
 
-    GetParam().makeReadable(path);
+    GetParam().makeReadable(path, kSecond);
     RunFor(0.5);
     ASSERT_EQ(events.kinds.size(), 2u);
     EXPECT_EQ(events.kinds[1], FileWatchEvent::changed);
@@ -327,13 +271,7 @@ TEST_P(WatchUnreadableTest, ReportedOnceThenAChangeWhenReadableAgain)
     EXPECT_EQ(events.kinds[2], FileWatchEvent::unreadable);
 }
 
-// What gtest prints of a case: its name, not its bytes.
-void PrintTo(const UnreadableCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, WatchUnreadableTest, testing::ValuesIn(kUnreadable),
+INSTANTIATE_TEST_SUITE_P(Ways, WatchUnreadableTest, testing::ValuesIn(UnreadableCases()),
                          [](const testing::TestParamInfo<UnreadableCase>& testCase) {
                              return std::string(testCase.param.name);
                          });
@@ -346,7 +284,7 @@ TEST_F(ShaderFileWatchTest, AFileMissingAtTheStartIsTakenWhenItAppears)
     StartFileWatch(watch, path, now);
     RunFor(1.0);
     EXPECT_TRUE(events.kinds.empty());
-    WriteNew(path, kSecond);
+    WriteWholeFile(path, kSecond, "wb");
     RunFor(0.3);
     ASSERT_EQ(events.kinds.size(), 1u);
     EXPECT_EQ(events.kinds[0], FileWatchEvent::changed);

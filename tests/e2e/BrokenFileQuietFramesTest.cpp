@@ -14,6 +14,7 @@
 #include "tests/e2e/DriverTextOracle.h"
 #include "tests/e2e/GlErrorLines.h"
 #include "tests/e2e/StartupText.h"
+#include "tests/support/FileSaves.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -40,15 +41,6 @@ PixelCounts CountPixels(const RgbImage& image)
         }
     }
     return counts;
-}
-
-void SaveRenameOver(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen((path + ".tmp").c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
-    ASSERT_EQ(std::fclose(file), 0);
-    ASSERT_EQ(std::rename((path + ".tmp").c_str(), path.c_str()), 0);
 }
 
 class BrokenFileQuietFramesTest : public GlContextTest {};

@@ -15,6 +15,8 @@
 
 #include "tests/e2e/DemoProcess.h"
 #include "tests/e2e/StartupText.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileSaves.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
 
@@ -58,26 +60,6 @@ std::string NoEndLine()
 
 // ---- ways of saving -------------------------------------------------------
 
-void WriteWhole(const std::string& path, const std::string& text, const char* mode)
-{
-    FILE* file = std::fopen(path.c_str(), mode);
-    ASSERT_NE(file, nullptr) << path;
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
-    ASSERT_EQ(std::fclose(file), 0);
-}
-
-void SaveInPlace(const std::string& path, const std::string& text)
-{
-    WriteWhole(path, text, "r+b");
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(text.size())), 0);
-}
-
-void SaveRenameOver(const std::string& path, const std::string& text)
-{
-    WriteWhole(path + ".tmp", text, "wb");
-    ASSERT_EQ(std::rename((path + ".tmp").c_str(), path.c_str()), 0);
-}
-
 // Returns the time between the two steps, which must stay inside the
 // watch's stability window for the test to mean anything.
 double SaveTruncateThenWrite(const std::string& path, const std::string& text)
@@ -86,14 +68,14 @@ double SaveTruncateThenWrite(const std::string& path, const std::string& text)
     EXPECT_EQ(truncate(path.c_str(), 0), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const double gap = std::chrono::duration<double>(Clock::now() - truncated).count();
-    WriteWhole(path, text, "r+b");
+    WriteWholeFile(path, text, "r+b");
     return gap;
 }
 
 void SaveDeleteThenCreate(const std::string& path, const std::string& text)
 {
     ASSERT_EQ(unlink(path.c_str()), 0);
-    WriteWhole(path, text, "wb");
+    WriteWholeFile(path, text, "wb");
 }
 
 // ---- pictures and output --------------------------------------------------
@@ -115,16 +97,6 @@ bool SamePixels(const RgbImage& a, const RgbImage& b)
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-int Count(const std::string& text, const std::string& needle)
-{
-    int count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + needle.size())) {
-        count++;
-    }
-    return count;
-}
-
 class LiveEditTest : public testing::Test {
 protected:
     void SetUp() override
@@ -135,7 +107,7 @@ protected:
 
     void StartWith(const std::string& text, const std::vector<std::string>& env = {})
     {
-        WriteWhole(path, text, "wb");
+        WriteWholeFile(path, text, "wb");
         ASSERT_TRUE(demo.Start(dir.Path(), env));
         ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
     }
@@ -159,7 +131,7 @@ protected:
 
     bool WaitForOutput(const std::string& needle, int times = 1)
     {
-        return WaitFor([&] { return Count(demo.Stdout(), needle) >= times; });
+        return WaitFor([&] { return CountOccurrences(demo.Stdout(), needle) >= times; });
     }
 
     RgbImage Shot()
@@ -254,8 +226,8 @@ TEST_P(LiveEditSaveStyleTest, ASaveChangesThePictureWithOneReloadLine)
     // A save the watch took before it was whole would show as a second
     // reload line; give it the time it would need to come.
     demo.Settle(0.5);
-    EXPECT_EQ(Count(demo.Stdout(), "Vantrel.glsl reloaded:"), 1) << demo.Stdout();
-    EXPECT_EQ(Count(demo.Stdout(), kBothRebuilt), 1);
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), "Vantrel.glsl reloaded:"), 1) << demo.Stdout();
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), kBothRebuilt), 1);
     EXPECT_EQ(demo.Stdout().find(kUnreadableLine), std::string::npos);
     EndDemo();
 }
@@ -300,7 +272,7 @@ TEST_F(LiveEditTest, SyntaxErrorKeepsThePictureAndTheFixRestoresIt)
     SaveRenameOver(path, ShippedShaderText());
     EXPECT_TRUE(WaitForPicture([&](const RgbImage& image) { return SamePixels(image, scene); }))
         << "the fixed file draws the scene again";
-    EXPECT_EQ(Count(demo.Stdout(), kBothRebuilt), 2);
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), kBothRebuilt), 2);
     EXPECT_EQ(demo.Stdout().find("OpenGL ERROR"), std::string::npos) << demo.Stdout();
     EndDemo();
 }
@@ -364,50 +336,25 @@ TEST_F(LiveEditTest, StartedBrokenShowsTheSceneAfterAGoodSave)
     EXPECT_TRUE(WaitForPicture(ShowsTheScene)) << "the Gouraud program draws the scene";
     // The frames drew with no program until now, each with its GL error
     // lines; from the reload on there are none.
-    const int errorLines = Count(demo.Stdout(), "OpenGL ERROR");
+    const int errorLines = CountOccurrences(demo.Stdout(), "OpenGL ERROR");
     // P selects the Phong program, which was missing at the start too.
     ASSERT_TRUE(demo.SendKeys({"p"}));
     demo.Settle(0.5);
     EXPECT_TRUE(WaitForPicture(ShowsTheScene)) << "the Phong program draws the scene";
     SaveRenameOver(path, PhongMagenta());
     EXPECT_TRUE(WaitForPicture([](const RgbImage& image) { return CountMagenta(image) > 20000; }));
-    EXPECT_EQ(Count(demo.Stdout(), "OpenGL ERROR"), errorLines);
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), "OpenGL ERROR"), errorLines);
     EndDemo();
 }
 
 // ---- a file that cannot be read ------------------------------------------
-
-struct UnreadableCase {
-    const char* name;
-    void (*makeUnreadable)(const std::string& path);
-    void (*makeReadable)(const std::string& path);
-};
-
-const UnreadableCase kUnreadable[] = {
-    {"Deleted", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); },
-     [](const std::string& path) { WriteWhole(path, PhongMagenta(), "wb"); }},
-    {"DirectoryInItsPlace",
-     [](const std::string& path) {
-         ASSERT_EQ(unlink(path.c_str()), 0);
-         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-     },
-     [](const std::string& path) {
-         ASSERT_EQ(rmdir(path.c_str()), 0);
-         WriteWhole(path, PhongMagenta(), "wb");
-     }},
-    {"NoReadPermission", [](const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0), 0); },
-     [](const std::string& path) {
-         ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-         SaveInPlace(path, PhongMagenta());
-     }},
-};
 
 class LiveEditUnreadableTest : public LiveEditTest,
                                public testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
 {
-    if (std::string(GetParam().name) == "NoReadPermission" && geteuid() == 0) {
+    if (GetParam().needsNonRoot && geteuid() == 0) {
         GTEST_SKIP() << "the tests run as root, and root reads a file without read permission";
     }
     StartWith(ShippedShaderText());
@@ -421,23 +368,17 @@ TEST_P(LiveEditUnreadableTest, PrintsTheLineOnceAndKeepsDrawing)
     ASSERT_TRUE(WaitForSteadyPicture(kept));
     EXPECT_TRUE(SamePixels(kept, scene));
     demo.Settle(1.0);
-    EXPECT_EQ(Count(demo.Stdout(), kUnreadableLine), 1) << demo.Stdout();
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), kUnreadableLine), 1) << demo.Stdout();
 
-    GetParam().makeReadable(path);
+    GetParam().makeReadable(path, PhongMagenta());
     ASSERT_TRUE(WaitForPicture([](const RgbImage& image) { return CountMagenta(image) > 20000; }));
     EXPECT_TRUE(WaitForOutput(kBothRebuilt));
-    EXPECT_EQ(Count(demo.Stdout(), kUnreadableLine), 1);
-    EXPECT_EQ(Count(demo.Stdout(), "Vantrel.glsl reloaded:"), 1);
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), kUnreadableLine), 1);
+    EXPECT_EQ(CountOccurrences(demo.Stdout(), "Vantrel.glsl reloaded:"), 1);
     EndDemo();
 }
 
-// What gtest prints of a case: its name, not its bytes.
-void PrintTo(const UnreadableCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(kUnreadable),
+INSTANTIATE_TEST_SUITE_P(Ways, LiveEditUnreadableTest, testing::ValuesIn(UnreadableCases()),
                          [](const testing::TestParamInfo<UnreadableCase>& testCase) {
                              return std::string(testCase.param.name);
                          });
@@ -522,7 +463,7 @@ TEST_F(LiveEditTest, StormOfSavesLeavesTheLastSavesProgramsDrawing)
     const std::string out = demo.Stdout();
     ASSERT_GE(out.size(), std::string(kBothRebuilt).size());
     EXPECT_EQ(out.substr(out.rfind("Vantrel.glsl reloaded:")), kBothRebuilt);
-    EXPECT_GT(Count(out, "Vantrel.glsl reloaded:"), 20) << "many saves were built";
+    EXPECT_GT(CountOccurrences(out, "Vantrel.glsl reloaded:"), 20) << "many saves were built";
     EndDemo();
 
     const std::vector<std::string> deleted = ObjectLog("deleted");

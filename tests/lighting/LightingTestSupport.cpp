@@ -26,16 +26,6 @@ BuildOutput BuildLightingFromShippedFile()
     return BuildLightingFromText(text);
 }
 
-int CountOccurrences(const std::string& haystack, const std::string& needle)
-{
-    int count = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos;
-         at = haystack.find(needle, at + needle.size())) {
-        count++;
-    }
-    return count;
-}
-
 int UniformBufferSize()
 {
     return BufferSize(PhongPrograms.uniformBuffer);

@@ -19,9 +19,6 @@ BuildOutput BuildLightingFromText(const std::string& fileText);
 // The same with the shader file of the source tree, data/Vantrel.glsl.
 BuildOutput BuildLightingFromShippedFile();
 
-// Number of times `needle` occurs in `haystack`.
-int CountOccurrences(const std::string& haystack, const std::string& needle);
-
 // Size in bytes of PhongPrograms.uniformBuffer.
 int UniformBufferSize();
 // Sets every byte of the uniform buffer to `pattern`.

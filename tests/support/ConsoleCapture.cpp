@@ -20,3 +20,13 @@ ConsoleOutput ConsoleOutputOf(const std::function<void()>& fn)
     output.out = testing::internal::GetCapturedStdout();
     return output;
 }
+
+int CountOccurrences(const std::string& text, const std::string& needle)
+{
+    int count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size())) {
+        count++;
+    }
+    return count;
+}

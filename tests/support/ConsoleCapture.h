@@ -12,3 +12,7 @@ struct ConsoleOutput {
 };
 
 ConsoleOutput ConsoleOutputOf(const std::function<void()>& fn);
+
+// How many times `needle` stands in `text` (printed output), not
+// overlapping.
+int CountOccurrences(const std::string& text, const std::string& needle);
