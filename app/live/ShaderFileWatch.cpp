@@ -52,6 +52,7 @@ FileWatchEvent TakeUnreadable(FileWatch& watch, const FileStamp& now)
 }
 
 FileWatch shaderFileWatch;
+void (*afterShaderFileRebuild)() = nullptr;
 
 }  // namespace
 
@@ -148,12 +149,20 @@ void StartShaderFileWatch(double now)
     StartFileWatch(shaderFileWatch, "Vantrel.glsl", now);
 }
 
+void FollowShaderFileRebuilds(void (*afterRebuild)())
+{
+    afterShaderFileRebuild = afterRebuild;
+}
+
 void PollShaderFileWatch(double now)
 {
     std::string text;
     switch (CheckFileWatch(shaderFileWatch, now, text)) {
         case FileWatchEvent::changed:
             ReloadShaderText(text);
+            if (afterShaderFileRebuild != nullptr) {
+                afterShaderFileRebuild();
+            }
             break;
         case FileWatchEvent::unreadable:
             ReportShaderFileUnreadable();
