@@ -75,7 +75,7 @@ bool ParseValue(ParamKind kind, const std::string& text, ParamValue& value)
         }
         std::istringstream words(spaced);
         std::string word;
-        double v[3];
+        double v[3] = {0.0, 0.0, 0.0};
         int count = 0;
         while (words >> word) {
             if (count == 3 || !ParseNumber(word, v[count])) {
