@@ -10,18 +10,19 @@
 
 #include <cstdio>
 
-#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
-#include "app/options/CommandLine.h"
-#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
-#include "app/params/PanelPlatform.h"
-#include "app/pointer/PointerCallbacks.h"
-#include "app/platform/PointerPlatform.h"
 #include "app/Scene.h"
-#include "app/live/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "app/lessons/LessonDesktop.h"
+#include "app/live/ShaderFileWatch.h"
+#include "app/options/CommandLine.h"
+#include "app/params/PanelPlatform.h"
+#include "app/platform/AllocatorSetting.h"
+#include "app/platform/FramePlatform.h"
+#include "app/platform/PointerPlatform.h"
+#include "app/pointer/PointerCallbacks.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
 #include "lighting/PhongPrograms.h"
@@ -109,6 +110,11 @@ void SetFixedGlState()
 
 int RunGlintara(const CommandLine& options)
 {
+    // Before anything is read from the working directory: the lesson's
+    // folder becomes it.
+    if (options.lesson && !EnterLessonFolder(options.lessonName, options.restart)) {
+        return -1;
+    }
     glfwSetErrorCallback(OnGlfwError);
     SetAllocatorThresholds();
     glfwInit();
@@ -147,6 +153,10 @@ int RunGlintara(const CommandLine& options)
     int fbHeight = 0;
     StartFramebufferSize(window, fbWidth, fbHeight);
     OnFramebufferResize(window, fbWidth, fbHeight);
+    if (options.lesson) {
+        StartLessonChecks();
+        FollowShaderFileRebuilds(CheckLessonAgain);
+    }
 
     RunFrameLoop(window);
     EndPanel();

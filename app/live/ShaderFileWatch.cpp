@@ -65,6 +65,7 @@ bool IsReplacement(const FileStamp& before, const FileStamp& after)
 }
 
 FileWatch shaderFileWatch;
+void (*afterShaderFileRebuild)() = nullptr;
 
 }  // namespace
 
@@ -165,12 +166,20 @@ void StartShaderFileWatch(double now)
     StartFileWatch(shaderFileWatch, kShaderFileName, now);
 }
 
+void FollowShaderFileRebuilds(void (*afterRebuild)())
+{
+    afterShaderFileRebuild = afterRebuild;
+}
+
 void PollShaderFileWatch(double now)
 {
     std::string text;
     switch (CheckFileWatch(shaderFileWatch, now, text)) {
         case FileWatchEvent::changed:
             ReloadShaderText(text);
+            if (afterShaderFileRebuild != nullptr) {
+                afterShaderFileRebuild();
+            }
             break;
         case FileWatchEvent::unreadable:
             ReportShaderFileUnreadable();

@@ -62,3 +62,5 @@ FileWatchEvent CheckFileWatch(FileWatch& watch, double now, std::string& text);
 // before the start-up load, polled once per frame with the time in seconds.
 void StartShaderFileWatch(double now);
 void PollShaderFileWatch(double now);
+// Called after every rebuild from a changed file (the lesson's check).
+void FollowShaderFileRebuilds(void (*afterRebuild)());

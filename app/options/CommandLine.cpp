@@ -11,6 +11,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             options.fileLines = true;
         } else if (std::strcmp(argv[i], "--panel") == 0) {
             options.panel = true;
+        } else if (std::strcmp(argv[i], "--lesson") == 0) {
+            options.lesson = true;
+            if (i + 1 < argc) {
+                options.lessonName = argv[++i];
+            }
+        } else if (std::strcmp(argv[i], "--restart") == 0) {
+            options.restart = true;
         }
     }
     return options;

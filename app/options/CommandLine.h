@@ -3,6 +3,8 @@
 // options always ignored every argument.
 #pragma once
 
+#include <string>
+
 struct CommandLine {
     // --file-lines: every shader error that names a line of Vantrel.glsl
     // is also printed as PATH:LINE: after the log it came from, the form
@@ -10,6 +12,14 @@ struct CommandLine {
     bool fileLines = false;
     // --panel: the parameter panel drawn in the demo's window.
     bool panel = false;
+    // --lesson NAME: the demo runs in lessons-work/NAME/ at the repository's
+    // root, on the learner's Vantrel.glsl (the lesson's starting text when
+    // there is none yet), and prints the lesson's check after each save.
+    bool lesson = false;
+    std::string lessonName;  // empty when --lesson ends the command line
+    // --restart (with --lesson): the learner's file kept as
+    // Vantrel.glsl.old and the lesson started afresh.
+    bool restart = false;
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
