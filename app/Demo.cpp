@@ -10,18 +10,19 @@
 
 #include <cstdio>
 
-#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
-#include "app/options/CommandLine.h"
-#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
-#include "app/params/PanelPlatform.h"
-#include "app/pointer/PointerCallbacks.h"
-#include "app/platform/PointerPlatform.h"
 #include "app/Scene.h"
-#include "app/live/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "app/live/ShaderFileWatch.h"
+#include "app/options/CommandLine.h"
+#include "app/params/PanelPlatform.h"
+#include "app/platform/AllocatorSetting.h"
+#include "app/platform/FramePlatform.h"
+#include "app/platform/PointerPlatform.h"
+#include "app/pointer/PointerCallbacks.h"
+#include "app/views/Views.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
 #include "lighting/PhongPrograms.h"
@@ -147,6 +148,8 @@ int RunGlintara(const CommandLine& options)
     int fbHeight = 0;
     StartFramebufferSize(window, fbWidth, fbHeight);
     OnFramebufferResize(window, fbWidth, fbHeight);
+    SetSplitView(options.split);
+    SetProbeEveryBuild(options.probe, options.probeX, options.probeY);
 
     RunFrameLoop(window);
     EndPanel();

@@ -10,6 +10,18 @@ struct CommandLine {
     bool fileLines = false;
     // --panel: the parameter panel drawn in the demo's window.
     bool panel = false;
+    // --split: Gouraud left of a vertical divider, Phong right of it.
+    bool split = false;
+    // --probe X,Y: the probe's JSON of that drawing-buffer pixel (from the
+    // top left) on standard output after the first frame drawn with both
+    // programs built, and after every rebuild. A malformed pixel is said
+    // on standard error and leaves the probe off.
+    bool probe = false;
+    int probeX = 0;
+    int probeY = 0;
 };
+
+// Reads "X,Y" of two whole numbers 0 or more; false for anything else.
+bool ParsePixel(const char* text, int& x, int& y);
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
