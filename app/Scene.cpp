@@ -15,11 +15,11 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
+#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
+#include "app/params/Parameters.h"
 #include "app/ProgramState.h"
 #include "app/ViewProjection.h"
-#include "app/params/Parameters.h"
-#include "app/platform/FramePlatform.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 
