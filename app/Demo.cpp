@@ -23,6 +23,7 @@
 #include "app/platform/FramePlatform.h"
 #include "app/platform/PointerPlatform.h"
 #include "app/pointer/PointerCallbacks.h"
+#include "app/views/Views.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
 #include "lighting/PhongPrograms.h"
@@ -157,6 +158,8 @@ int RunGlintara(const CommandLine& options)
         StartLessonChecks();
         FollowShaderFileRebuilds(CheckLessonAgain);
     }
+    SetSplitView(options.split);
+    SetProbeEveryBuild(options.probe, options.probeX, options.probeY);
 
     RunFrameLoop(window);
     EndPanel();

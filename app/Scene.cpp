@@ -224,9 +224,31 @@ void BeginFrame()
     glUseProgram(SelectedProgram());
 }
 
+namespace {
+
+// Set while a view (split, probe) draws the frame instead; null otherwise,
+// so the frame without a view is exactly the plain one.
+void (*frameView)() = nullptr;
+
+}  // namespace
+
+void SetFrameView(void (*view)())
+{
+    frameView = view;
+}
+
 void DrawSceneFrame()
 {
     ApplyParameterChanges();
+    if (frameView != nullptr) {
+        frameView();
+        return;
+    }
+    DrawSelectedProgramFrame();
+}
+
+void DrawSelectedProgramFrame()
+{
     BeginFrame();
     if (SelectedProgram() == 0 && !DrawsWithoutProgram()) {
         // Every draw would only raise a GL error: the frame is the clear,

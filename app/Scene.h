@@ -41,6 +41,11 @@ void DrawLightMarkers();
 // The start of every frame: clear colour and depth, make the selected
 // lighting program current.
 void BeginFrame();
-// One whole frame without the swap: clear, select program, draw all,
-// check errors.
+// One whole frame without the swap: the parameter changes applied, then
+// the frame view's frame when one is set, else DrawSelectedProgramFrame.
 void DrawSceneFrame();
+// Clear, select program, draw all, check errors: the frame of one program.
+void DrawSelectedProgramFrame();
+// A function that draws the whole frame in place of the plain one (the
+// views of app/views/ set it); nullptr for the plain frame.
+void SetFrameView(void (*view)());

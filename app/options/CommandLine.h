@@ -20,6 +20,18 @@ struct CommandLine {
     // --restart (with --lesson): the learner's file kept as
     // Vantrel.glsl.old and the lesson started afresh.
     bool restart = false;
+    // --split: Gouraud left of a vertical divider, Phong right of it.
+    bool split = false;
+    // --probe X,Y: the probe's JSON of that drawing-buffer pixel (from the
+    // top left) on standard output after the first frame drawn with both
+    // programs built, and after every rebuild. A malformed pixel is said
+    // on standard error and leaves the probe off.
+    bool probe = false;
+    int probeX = 0;
+    int probeY = 0;
 };
+
+// Reads "X,Y" of two whole numbers 0 or more; false for anything else.
+bool ParsePixel(const char* text, int& x, int& y);
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

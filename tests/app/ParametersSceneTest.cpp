@@ -3,10 +3,10 @@
 // a reload of the shader text and a reset treat it as the demo's own value.
 //
 // The floor pictures are checked pixel by pixel against the lighting
-// tests' C++ reference model: each pixel's ray is cut with the floor's
-// plane, and the reference lights that eye-space point with the records
+// C++ lighting model (lighting/LightingModel): each pixel's ray is cut with the floor's
+// plane, and the model lights that eye-space point with the records
 // the table changed. The Phong program lights per pixel, and the floor is
-// flat, so the shader sees the very point and normal the reference does.
+// flat, so the shader sees the very point and normal the model does.
 // Tolerance 2/255 per channel, as in the lighting render tests (8-bit
 // rounding and float against double); pixels within 0.05 of the floor's
 // edge, or within a hair of a jump of the model (spot rim, n.l = 0), are
@@ -23,12 +23,12 @@
 
 #include "app/AppState.h"
 #include "app/Keyboard.h"
-#include "app/params/Parameters.h"
 #include "app/Scene.h"
 #include "app/live/ShaderReload.h"
+#include "app/params/Parameters.h"
+#include "lighting/LightingModel.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/app/SceneTestSetup.h"
-#include "tests/lighting/LightingReference.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/ShaderTextEdits.h"
 
@@ -88,7 +88,7 @@ bool FloorPointAt(int x, int y, Vec3d& eye)
 }
 
 // Draws the floor alone, filled, through the Phong program, and compares
-// every floor pixel with the reference model; returns the compared pixels.
+// every floor pixel with the lighting model; returns the compared pixels.
 std::vector<FloorPixel> DrawFloorAndCompare()
 {
     Set("shading.fill", ParamValue::Flag(true));
@@ -109,14 +109,14 @@ std::vector<FloorPixel> DrawFloorAndCompare()
             if (!FloorPointAt(x, y, eye)) {
                 continue;
             }
-            const ReferenceColor r =
-                ReferenceLighting(globalSettings, lights, floorMaterial, eye, normal);
+            const LightingTerms r =
+                EvaluateLightingModel(globalSettings, lights, floorMaterial, eye, normal);
             if (r.nearJump) {
                 continue;
             }
             const unsigned char* p = &rgba[static_cast<std::size_t>((y * kWidth + x) * 4)];
-            FloorPixel pixel{Vec3d(std::clamp(r.color.x, 0.0, 1.0), std::clamp(r.color.y, 0.0, 1.0),
-                                   std::clamp(r.color.z, 0.0, 1.0)),
+            FloorPixel pixel{Vec3d(std::clamp(r.sum.x, 0.0, 1.0), std::clamp(r.sum.y, 0.0, 1.0),
+                                   std::clamp(r.sum.z, 0.0, 1.0)),
                              Vec3d(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0)};
             const double error = std::max({std::fabs(pixel.got.x - pixel.expected.x),
                                            std::fabs(pixel.got.y - pixel.expected.y),
@@ -227,9 +227,9 @@ TEST_F(ParametersSceneTest, ChangedLightPositionSurvivesAnArrowKey)
             Vec3d eye;
             if (FloorPointAt(x, y, eye)) {
                 const Vec3d n = viewMatrix.TransformDirection(Vec3d(0, 1, 0));
-                const ReferenceColor r =
-                    ReferenceLighting(globalSettings, startLights, floorMaterial, eye, n);
-                const double red = std::clamp(r.color.x, 0.0, 1.0);
+                const LightingTerms r =
+                    EvaluateLightingModel(globalSettings, startLights, floorMaterial, eye, n);
+                const double red = std::clamp(r.sum.x, 0.0, 1.0);
                 if (k < static_cast<int>(pixels.size())) {
                     largest = std::max(largest, std::fabs(red - pixels[k].got.x));
                 }

@@ -1,6 +1,7 @@
 // The lighting model as drawn: small meshes rendered through each program
 // into an off-screen 8-bit framebuffer with an orthographic projection, and
-// every covered pixel compared with the C++ reference evaluated where GL
+// every covered pixel compared with the C++ lighting model (lighting/
+// LightingModel) evaluated where GL
 // evaluates it (per vertex then blended for Gouraud, per pixel for Phong).
 //
 // Tolerance: 2/255 per channel. An 8-bit framebuffer rounds each channel to
@@ -25,11 +26,11 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
-#include "tests/lighting/LightingReference.h"
-#include "tests/lighting/LightingTestSupport.h"
+#include "lighting/LightingModel.h"
 #include "lighting/PhongPrograms.h"
 #include "lighting/PhongRecords.h"
+#include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -384,18 +385,18 @@ Expected ExpectedPixel(const Scene& s, Program program, const std::vector<EyeVer
         const Vec3d positions[3] = {v[0].position, v[1].position, v[2].position};
         const Vec3d normals[3] = {v[0].normal, v[1].normal, v[2].normal};
         Vec3d n = Blend(normals, w);
-        const ReferenceColor r =
-            ReferenceLighting(s.global, s.lights, s.material, Blend(positions, w), n.Normalize());
+        const LightingTerms r = EvaluateLightingModel(s.global, s.lights, s.material,
+                                                      Blend(positions, w), n.Normalize());
         e.kind = r.nearJump ? Expected::Skip : Expected::Lit;
-        e.color = r.color;
+        e.color = r.sum;
         return e;
     }
     Vec3d colors[3];
     e.kind = Expected::Lit;
     for (int k = 0; k < 3; k++) {
-        const ReferenceColor r =
-            ReferenceLighting(s.global, s.lights, s.material, v[k].position, v[k].normal);
-        colors[k] = r.color;
+        const LightingTerms r =
+            EvaluateLightingModel(s.global, s.lights, s.material, v[k].position, v[k].normal);
+        colors[k] = r.sum;
         if (r.nearJump) {
             e.kind = Expected::Skip;
         }
