@@ -27,8 +27,8 @@ void PrintFileLine(LightingBuildRecords& records, int index)
         fileLinePath + ":" + std::to_string(d.fileLine) + ": " +
         (d.severity == GlShaderMgr::Severity::warning ? "warning: " : "error: ") + d.message +
         " [block " + d.block + ", " + LightingProgramName(record.program) + " program]\n";
-    GlShaderMgr::PrintRecordLines(records.console, index, GlShaderMgr::ConsoleStream::standardOutput,
-                                  line);
+    GlShaderMgr::PrintRecordLines(records.console, index,
+                                  GlShaderMgr::ConsoleStream::standardOutput, line);
 }
 
 }  // namespace

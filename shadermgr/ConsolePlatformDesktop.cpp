@@ -3,6 +3,8 @@
 
 namespace GlShaderMgr {
 
-void MarkRecordLines(bool) {}
+void MarkRecordLines(bool)
+{
+}
 
 }  // namespace GlShaderMgr

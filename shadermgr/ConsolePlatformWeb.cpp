@@ -2,9 +2,9 @@
 // build records (emscripten hands each flushed line over at once, so the
 // lines between the two calls are exactly the printer's). A page that
 // gave no recordLines option hears nothing.
-#include "shadermgr/ConsolePlatform.h"
-
 #include <emscripten.h>
+
+#include "shadermgr/ConsolePlatform.h"
 
 namespace {
 

@@ -278,9 +278,8 @@ TEST_F(BuildRecordsTest, FileLineNamesTheRecordsSeverity)
         record.stream = GlShaderMgr::ConsoleStream::standardOutput;
         diagnostics.records.push_back(record);
         LightingBuildRecords build;
-        const ConsoleOutput printed = ConsoleOutputOf([&] {
-            AddBuildRecords(std::move(diagnostics), LightingProgram::phong, build);
-        });
+        const ConsoleOutput printed = ConsoleOutputOf(
+            [&] { AddBuildRecords(std::move(diagnostics), LightingProgram::phong, build); });
         EXPECT_EQ(printed.out, c.expected);
         ASSERT_EQ(build.console.size(), 1u);
         EXPECT_EQ(build.console[0].record, 0);
