@@ -86,8 +86,7 @@ export function problemEntries(build, lineCount) {
     }
     return [...entries.values()].map(({lines, severity, record, programs}) => {
         const where = lines.length === 1 ? `line ${lines[0]}` : `lines ${lines.join(', ')}`;
-        const which = programs.length > 1 || (programs.length === 1 && record.stage !== 'link')
-            ? ` (${programs.join(' and ')} program${programs.length > 1 ? 's' : ''})` : '';
+        const which = programs.length > 1 ? ` (${programs.join(' and ')} programs)` : '';
         return {lines, severity, text: `${where}${which}: ${recordText(record)}`};
     });
 }
