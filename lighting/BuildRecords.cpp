@@ -2,8 +2,9 @@
 // build, and the file lines printed from them.
 #include "lighting/BuildRecords.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "shadermgr/BuildConsole.h"
 
 namespace {
 
@@ -18,16 +19,16 @@ bool NamesFileLine(const BuildRecord& record)
            (stage == GlShaderMgr::BuildStage::compile || stage == GlShaderMgr::BuildStage::link);
 }
 
-void PrintFileLine(const BuildRecord& record)
+void PrintFileLine(LightingBuildRecords& records, int index)
 {
+    const BuildRecord& record = records.records[static_cast<std::size_t>(index)];
     const GlShaderMgr::Diagnostic& d = record.diagnostic;
     const std::string line =
         fileLinePath + ":" + std::to_string(d.fileLine) + ": " +
         (d.severity == GlShaderMgr::Severity::warning ? "warning: " : "error: ") + d.message +
         " [block " + d.block + ", " + LightingProgramName(record.program) + " program]\n";
-    fflush(stderr);
-    fwrite(line.data(), 1, line.size(), stdout);
-    fflush(stdout);
+    GlShaderMgr::PrintRecordLines(records.console, index,
+                                  GlShaderMgr::ConsoleStream::standardOutput, line);
 }
 
 }  // namespace
@@ -49,6 +50,13 @@ void AddBuildRecords(GlShaderMgr::Diagnostics&& diagnostics, LightingProgram pro
                      LightingBuildRecords& records)
 {
     const int firstLog = static_cast<int>(records.logs.size());
+    const int firstRecord = static_cast<int>(records.records.size());
+    for (GlShaderMgr::ConsoleLine& line : diagnostics.console) {
+        if (line.record >= 0) {
+            line.record += firstRecord;
+        }
+        records.console.push_back(std::move(line));
+    }
     for (GlShaderMgr::DriverLog& log : diagnostics.logs) {
         records.logs.push_back(BuildLog{std::move(log), program});
     }
@@ -58,7 +66,7 @@ void AddBuildRecords(GlShaderMgr::Diagnostics&& diagnostics, LightingProgram pro
         }
         records.records.push_back(BuildRecord{std::move(diagnostic), program});
         if (!fileLinePath.empty() && NamesFileLine(records.records.back())) {
-            PrintFileLine(records.records.back());
+            PrintFileLine(records, static_cast<int>(records.records.size()) - 1);
         }
     }
 }
@@ -77,4 +85,27 @@ void KeepLatestBuildRecords(LightingBuildRecords&& records)
 const LightingBuildRecords& LatestBuildRecords()
 {
     return latestBuild;
+}
+
+std::string ReloadLineOf(const LightingBuildRecords& records)
+{
+    const std::string start = "Vantrel.glsl reloaded: ";
+    if (records.gouraudRebuilt && records.phongRebuilt) {
+        return start + "Gouraud and Phong programs rebuilt.";
+    }
+    if (records.gouraudRebuilt) {
+        return start + "Gouraud program rebuilt, Phong program kept.";
+    }
+    if (records.phongRebuilt) {
+        return start + "Phong program rebuilt, Gouraud program kept.";
+    }
+    return start + "no program rebuilt, both kept.";
+}
+
+void PrintReloadLine()
+{
+    latestBuild.reloadLine = ReloadLineOf(latestBuild);
+    GlShaderMgr::PrintRecordLines(latestBuild.console, -1,
+                                  GlShaderMgr::ConsoleStream::standardOutput,
+                                  latestBuild.reloadLine + "\n");
 }

@@ -6,11 +6,12 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "lighting/GlProgramPlatform.h"
 #include "lighting/PhongPrograms.h"
+#include "shadermgr/BuildConsole.h"
 #include "shadermgr/GlShaderMgr.h"
 #include "shadermgr/ShaderBuild.h"
 
@@ -241,15 +242,13 @@ bool LightArrayIsConsistent(const UniformLayout& layout)
 
 void ReportLayoutMessage(LightingBuildRecords& records)
 {
-    const char* const message = "Vantrel: Likely error in layout with shaders.";
-    fprintf(stderr, "%s\n", message);
-    fflush(stderr);
+    const std::string message = "Vantrel: Likely error in layout with shaders.";
     GlShaderMgr::Diagnostics diagnostics;
     GlShaderMgr::Diagnostic record;
     record.stage = GlShaderMgr::BuildStage::layout;
     record.message = message;
     record.stream = GlShaderMgr::ConsoleStream::standardError;
-    diagnostics.records.push_back(record);
+    GlShaderMgr::ReportRecord(diagnostics, record, message + "\n");
     AddBuildRecords(std::move(diagnostics), LightingProgram::none, records);
 }
 

@@ -10,7 +10,7 @@ export GLINTARA_ROOT
 # Packages the demo needs to build and run.
 # shellcheck disable=SC2034
 GLINTARA_RUN_PACKAGES=(build-essential cmake pkg-config libgl-dev libgl1-mesa-dri
-                       libglfw3-dev libglew-dev libimgui-dev)
+                       libglfw3-dev libglew-dev libimgui-dev nlohmann-json3-dev)
 # Packages the tests, benchmarks and tools need on top of those.
 # shellcheck disable=SC2034
 GLINTARA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool

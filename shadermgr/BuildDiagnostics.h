@@ -1,8 +1,10 @@
 // What loading a shader file, compiling and linking said, as data: one
 // record per message (the loader's, the registry's, each entry of a
-// driver's info log) and each driver log whole as it came. The console
-// prints these as they arise; the editor and the file-line listing read
-// the same records instead of parsing the console's text.
+// driver's info log), each driver log whole as it came, and every console
+// line the records printed with the record it belongs to. The one printer
+// (BuildConsole.h) writes the console from the records as they arise; the
+// editor, the file-line listing and the page's console read the same
+// records instead of parsing the console's text.
 #pragma once
 
 #include <string>
@@ -38,9 +40,17 @@ struct DriverLog {
     std::string text;
 };
 
+// One line the printer wrote for a build, without its line feed.
+struct ConsoleLine {
+    ConsoleStream stream = ConsoleStream::standardError;
+    std::string text;
+    int record = -1;  // index into Diagnostics::records, -1 for a line of none
+};
+
 struct Diagnostics {
     std::vector<Diagnostic> records;
     std::vector<DriverLog> logs;
+    std::vector<ConsoleLine> console;  // in the order printed
 };
 
 }  // namespace GlShaderMgr

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "shadermgr/BuildConsole.h"
+
 namespace GlShaderMgr {
 
 namespace {
@@ -228,28 +230,28 @@ FileLocation FileLocationOf(const std::vector<JoinedBlock>& blocks, long long jo
     return JoinedText(blocks).Locate(joinedLine, column);
 }
 
-void AddDriverLogRecords(DriverLog log, const std::vector<JoinedBlock>& blocks,
-                         const std::string& headline, Diagnostics& diagnostics)
+int ReportDriverLog(DriverLog log, const std::vector<JoinedBlock>& blocks,
+                    const std::string& headline, Diagnostics& diagnostics)
 {
     const int logIndex = static_cast<int>(diagnostics.logs.size());
-    const std::size_t headIndex = diagnostics.records.size();
     Diagnostic head;
     head.stage = log.stage;
     head.message = headline;
     head.stream = ConsoleStream::standardOutput;
     head.log = logIndex;
-    diagnostics.records.push_back(head);
+    const int headIndex = ReportRecord(diagnostics, head, headline + "\n");
 
     const JoinedText joined(blocks);
-    const std::string& text = log.text;
+    // The log and the line feed printed after it, cut into whole lines.
+    const std::string text = log.text + "\n";
+    int lastRecord = headIndex;
+    std::vector<ConsoleLine> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
         DriverLogEntry entry;
-        if (ReadDriverLogLine(text.substr(start, end - start), entry)) {
+        if (ReadDriverLogLine(line, entry)) {
             Diagnostic record;
             record.severity = entry.severity;
             record.stage = log.stage;
@@ -262,13 +264,18 @@ void AddDriverLogRecords(DriverLog log, const std::vector<JoinedBlock>& blocks,
             record.message = std::move(entry.message);
             record.stream = ConsoleStream::standardOutput;
             record.log = logIndex;
+            lastRecord = static_cast<int>(diagnostics.records.size());
             diagnostics.records.push_back(std::move(record));
         }
+        lines.push_back(ConsoleLine{ConsoleStream::standardOutput, line, lastRecord});
         start = end + 1;
     }
+    // The whole log in one write: a log may hold many thousands of lines.
+    PrintConsoleLines(diagnostics.console, std::move(lines));
     // A log with entries says what is wrong; its headline only says that.
-    diagnostics.records[headIndex].summary = diagnostics.records.size() > headIndex + 1;
+    diagnostics.records[static_cast<std::size_t>(headIndex)].summary = lastRecord != headIndex;
     diagnostics.logs.push_back(std::move(log));
+    return headIndex;
 }
 
 }  // namespace GlShaderMgr

@@ -46,10 +46,14 @@ struct FileLocation {
 FileLocation FileLocationOf(const std::vector<JoinedBlock>& blocks, long long joinedLine,
                             long long column);
 
-// Stores `log` as the next log of `diagnostics` and adds its records: one
-// of `headline`, the line the console printed above the log, then one per
-// entry of the log, located through `blocks`.
-void AddDriverLogRecords(DriverLog log, const std::vector<JoinedBlock>& blocks,
-                         const std::string& headline, Diagnostics& diagnostics);
+// Stores `log` as the next log of `diagnostics` and reports its records,
+// printing each as it is made: `headline` (the line above the log), then
+// one record per entry of the log, located through `blocks`, each printed
+// as its line of the log; then the empty line that ends the report. A log
+// line that is no entry (an empty one) is printed as a line of the record
+// before it. On standard output: "HEADLINE\nLOG\n" byte for byte. Returns
+// the headline record's index.
+int ReportDriverLog(DriverLog log, const std::vector<JoinedBlock>& blocks,
+                    const std::string& headline, Diagnostics& diagnostics);
 
 }  // namespace GlShaderMgr

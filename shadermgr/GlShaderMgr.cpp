@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shadermgr/BuildConsole.h"
 #include "shadermgr/DriverLogLines.h"
 #include "shadermgr/GlslPlatform.h"
 #include "shadermgr/ShaderBuild.h"
-#include "shadermgr/ShaderMgrConsole.h"
 
 namespace GlShaderMgr {
 
@@ -64,29 +64,29 @@ ShdrInfo* FindRecord(const std::string& name)
     return found == indexByName.end() ? nullptr : &registry[found->second];
 }
 
-void PrintNamesLine(int numNames, const char* const* names)
+// The line after a failed compile's report, which names its blocks: a
+// line of the compile's failure record `record`.
+void PrintNamesLine(int numNames, const char* const* names, int record, Diagnostics& diagnostics)
 {
-    fflush(stderr);
-    fputs("   Above errors from compiling: ", stdout);
+    std::string line = "   Above errors from compiling: ";
     for (int i = 0; i < numNames; i++) {
         if (i > 0) {
-            fputs(", ", stdout);
+            line += ", ";
         }
-        fputs(names[i], stdout);
+        line += names[i];
     }
-    fputs(".\n", stdout);
-    fflush(stdout);
+    line += ".\n";
+    PrintRecordLines(diagnostics.console, record, ConsoleStream::standardOutput, line);
 }
 
-// Prints a registry message and keeps it as a compile record.
+// Prints a registry message as a compile record.
 void ReportCompileRefusal(const std::string& message, Diagnostics& diagnostics)
 {
-    PrintErrorLine(message);
     Diagnostic record;
     record.stage = BuildStage::compile;
     record.message = message;
     record.stream = ConsoleStream::standardError;
-    diagnostics.records.push_back(record);
+    ReportRecord(diagnostics, record, message + "\n");
 }
 
 // Hands every piece to GL with its explicit length; GL joins them.
@@ -107,9 +107,10 @@ unsigned int CreateAndCompile(int kind, const std::vector<const ShdrInfo*>& piec
     return shader;
 }
 
-// The failed compile's log as records, each entry located in the file.
-void AddCompileLogRecords(const std::vector<const ShdrInfo*>& pieces, const std::string& logText,
-                          Diagnostics& diagnostics)
+// The failed compile's report: its headline and log printed as records,
+// each entry located in the file. Returns the headline record's index.
+int ReportCompileLog(const std::vector<const ShdrInfo*>& pieces, const std::string& logText,
+                     Diagnostics& diagnostics)
 {
     DriverLog log;
     log.stage = BuildStage::compile;
@@ -121,18 +122,10 @@ void AddCompileLogRecords(const std::vector<const ShdrInfo*>& pieces, const std:
         joined.push_back(
             JoinedBlock{piece->name, piece->beginLine, piece->endLine, piece->sourceText});
     }
-    AddDriverLogRecords(std::move(log), joined, kCompileFailedHeadline, diagnostics);
+    return ReportDriverLog(std::move(log), joined, kCompileFailedHeadline, diagnostics);
 }
 
 }  // namespace
-
-void PrintErrorLine(const std::string& text)
-{
-    fflush(stdout);
-    fwrite(text.data(), 1, text.size(), stderr);
-    fputc('\n', stderr);
-    fflush(stderr);
-}
 
 bool AllocateShdrInfoAt(std::string& typeWord, const std::string& name, int beginLine,
                         std::string& refusal)
@@ -161,7 +154,10 @@ bool AllocateShdrInfo(std::string& typeWord, const std::string& name)
 {
     std::string refusal;
     if (!AllocateShdrInfoAt(typeWord, name, 0, refusal)) {
-        PrintErrorLine(refusal);
+        Diagnostics discarded;
+        Diagnostic record;
+        record.message = refusal;
+        ReportRecord(discarded, record, refusal + "\n");
         return false;
     }
     return true;
@@ -227,18 +223,18 @@ CompiledShader CompileShader(int numNames, const char* const* names, Diagnostics
     result.shader = CreateAndCompile(kind, pieces);
     std::string log;
     const ShaderCheck check = CheckShaderCompile(result.shader, log);
-    if (check != ShaderCheck::compiled) {
-        if (check == ShaderCheck::notAShader) {
-            Diagnostic record;
-            record.stage = BuildStage::compile;
-            record.message = kNotAShaderMessage;
-            record.stream = ConsoleStream::standardOutput;
-            diagnostics.records.push_back(record);
-        }
-        PrintNamesLine(numNames, names);
-        if (check == ShaderCheck::failed) {
-            AddCompileLogRecords(pieces, log, diagnostics);
-        }
+    if (check == ShaderCheck::notAShader) {
+        Diagnostic record;
+        record.stage = BuildStage::compile;
+        record.message = kNotAShaderMessage;
+        record.stream = ConsoleStream::standardOutput;
+        const int index = ReportRecord(diagnostics, record, std::string(kNotAShaderMessage) + "\n");
+        PrintNamesLine(numNames, names, index, diagnostics);
+        return result;
+    }
+    if (check == ShaderCheck::failed) {
+        const int index = ReportCompileLog(pieces, log, diagnostics);
+        PrintNamesLine(numNames, names, index, diagnostics);
         return result;
     }
     result.compiled = true;

@@ -1,14 +1,16 @@
 // CheckCompiledShader and LinkShaderProgram: the compile check and program
-// link under GlShaderMgr. Their messages are printf lines on standard
+// link under GlShaderMgr. Their messages are records printed on standard
 // output; an info log is printed only up to the length GL says it wrote.
 #include "shadermgr/ShaderBuild.h"
 
 #include <GL/glew.h>
 
 #include <cassert>
-#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "shadermgr/BuildConsole.h"
 #include "shadermgr/DriverLogLines.h"
 
 const char* const kCompileFailedHeadline = "ERROR::Shader compilation failed!";
@@ -44,37 +46,17 @@ std::string FetchInfoLog(GLuint object, GetLength getLength, GetLog getLog)
     return std::string(log.data());
 }
 
-void PrintLine(const char* text)
-{
-    fflush(stderr);
-    fputs(text, stdout);
-    fflush(stdout);
-}
-
-// A headline, the driver's log and an empty line: the utilities' failure
-// report.
-void PrintInfoLog(const char* headline, const std::string& log)
-{
-    fflush(stderr);
-    fputs(headline, stdout);
-    fputc('\n', stdout);
-    fwrite(log.data(), 1, log.size(), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
-}
-
-// Prints a line of LinkShaderProgram (`text` without its line end) and
-// keeps it as a link record; `summary` for a line that only follows from
-// an error recorded before it.
+// Prints a line of LinkShaderProgram (`text` without its line end) as a
+// link record; `summary` for a line that only follows from an error
+// recorded before it.
 void ReportLinkMessage(const std::string& text, Diagnostics& diagnostics, bool summary = false)
 {
-    PrintLine((text + "\n").c_str());
     GlShaderMgr::Diagnostic record;
     record.stage = GlShaderMgr::BuildStage::link;
     record.message = text;
     record.stream = GlShaderMgr::ConsoleStream::standardOutput;
     record.summary = summary;
-    diagnostics.records.push_back(record);
+    GlShaderMgr::ReportRecord(diagnostics, record, text + "\n");
 }
 
 bool IsCompiledShader(GLuint shader)
@@ -118,7 +100,6 @@ ShaderCheck CheckShaderCompile(unsigned int shader, std::string& log)
 {
     log.clear();
     if (!glIsShader(shader)) {
-        PrintLine("ERROR: Not a shader! Possibly an allocation error.\n");
         return ShaderCheck::notAShader;
     }
     GLint compiled = GL_FALSE;
@@ -129,14 +110,26 @@ ShaderCheck CheckShaderCompile(unsigned int shader, std::string& log)
     log = FetchInfoLog(
         shader, [](GLuint s, GLenum p, GLint* v) { glGetShaderiv(s, p, v); },
         [](GLuint s, GLsizei n, GLsizei* w, GLchar* l) { glGetShaderInfoLog(s, n, w, l); });
-    PrintInfoLog(kCompileFailedHeadline, log);
     return ShaderCheck::failed;
 }
 
 unsigned int CheckCompiledShader(unsigned int shader)
 {
     std::string log;
-    return CheckShaderCompile(shader, log) == ShaderCheck::compiled ? shader : 0;
+    const ShaderCheck check = CheckShaderCompile(shader, log);
+    Diagnostics discarded;
+    if (check == ShaderCheck::notAShader) {
+        GlShaderMgr::Diagnostic record;
+        record.stage = GlShaderMgr::BuildStage::compile;
+        record.message = kNotAShaderMessage;
+        record.stream = GlShaderMgr::ConsoleStream::standardOutput;
+        GlShaderMgr::ReportRecord(discarded, record, std::string(kNotAShaderMessage) + "\n");
+    } else if (check == ShaderCheck::failed) {
+        GlShaderMgr::DriverLog driverLog;
+        driverLog.text = log;
+        GlShaderMgr::ReportDriverLog(std::move(driverLog), {}, kCompileFailedHeadline, discarded);
+    }
+    return check == ShaderCheck::compiled ? shader : 0;
 }
 
 unsigned int LinkShaderProgram(int numShaders, const unsigned int* shaders)
@@ -172,8 +165,7 @@ LinkedProgram LinkShaderProgram(int numShaders, const unsigned int* shaders,
         log.text = FetchInfoLog(
             result.program, [](GLuint p, GLenum n, GLint* v) { glGetProgramiv(p, n, v); },
             [](GLuint p, GLsizei n, GLsizei* w, GLchar* l) { glGetProgramInfoLog(p, n, w, l); });
-        PrintInfoLog(kLinkFailedHeadline, log.text);
-        GlShaderMgr::AddDriverLogRecords(std::move(log), {}, kLinkFailedHeadline, diagnostics);
+        GlShaderMgr::ReportDriverLog(std::move(log), {}, kLinkFailedHeadline, diagnostics);
         return result;
     }
     result.linked = true;

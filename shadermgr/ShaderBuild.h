@@ -1,6 +1,6 @@
 // Compile check and program link: the two GL utilities under GlShaderMgr.
-// Their messages go to standard output, each starting "ERROR"; the forms
-// that take a Diagnostics also keep them there as records.
+// Their messages go to standard output, each starting "ERROR", printed as
+// records; the forms that take a Diagnostics keep those records there.
 #pragma once
 
 #include <string>
@@ -17,8 +17,8 @@ extern const char* const kNotAShaderMessage;      // "ERROR: Not a shader! Possi
 unsigned int CheckCompiledShader(unsigned int shader);
 
 enum class ShaderCheck { compiled, notAShader, failed };
-// CheckCompiledShader's test and messages; a failed compile's info log,
-// as printed, is handed back in `log`.
+// CheckCompiledShader's test, printing nothing: its caller reports what it
+// found. A failed compile's info log is handed back in `log`.
 ShaderCheck CheckShaderCompile(unsigned int shader, std::string& log);
 
 // Links one program from `numShaders` compiled shaders of distinct types.

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "shadermgr/BuildConsole.h"
 #include "shadermgr/GlShaderMgr.h"
 #include "shadermgr/RegistryReload.h"
-#include "shadermgr/ShaderMgrConsole.h"
 
 namespace GlShaderMgr {
 
@@ -80,19 +80,18 @@ int FileLineOf(const LoadState& state, bool atEndOfFile)
     return line > 2147483647LL ? 2147483647 : static_cast<int>(line);
 }
 
-// Prints `message` and the location line, and keeps them as one record.
+// Prints `message` and the location line as the lines of one record.
 bool Fail(LoadState& state, const std::string& message, bool atEndOfFile = false)
 {
-    PrintErrorLine(message);
-    PrintErrorLine("     Error on line " + std::to_string(state.lineNumber) + " of " +
-                   state.fileName + ".");
     Diagnostic record;
     record.stage = BuildStage::load;
     record.fileLine = FileLineOf(state, atEndOfFile);
     record.block = state.currentBlock != nullptr ? state.currentBlock->name : std::string();
     record.message = message;
     record.stream = ConsoleStream::standardError;
-    state.diagnostics->records.push_back(record);
+    ReportRecord(*state.diagnostics, record,
+                 message + "\n     Error on line " + std::to_string(state.lineNumber) + " of " +
+                     state.fileName + ".\n");
     return false;
 }
 
@@ -182,10 +181,9 @@ bool LoadShaderSource(const char* fileName, Diagnostics& diagnostics)
         const std::string message =
             std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
             fileName + ".";
-        PrintErrorLine(message);
         Diagnostic record;
         record.message = message;
-        diagnostics.records.push_back(record);
+        ReportRecord(diagnostics, record, message + "\n");
         return false;
     }
     return LoadShaderLines(in, fileName, diagnostics);

@@ -31,7 +31,7 @@ import createGlintara from './glintara.js';
 import {editorStartBytes, startEditor} from './editor/editor.mjs';
 import {onBuild, onBuildStart} from './page/build-records.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
-import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines}
+import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines, recordLines}
     from './page/console-panel.mjs';
 import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
 import {attachOrbit} from './page/orbit.mjs';
@@ -64,6 +64,7 @@ startDemo({
     shaderFileName: 'Vantrel.glsl',
     print: (text) => appendConsole(text, 'stdout'),
     printErr: (text) => appendConsole(text, 'stderr'),
+    recordLines,
     notice: (text) => appendConsole(text, 'page'),
     canvasPixelSize,
     chooseStartBytes: editorStartBytes,

@@ -1,30 +1,18 @@
 // ReloadShaderText: the rebuild of the lighting programs, then what the
 // application hands the new programs (projection, model-view location,
-// records after a change of layout), then the one reload line.
+// records after a change of layout), then the one reload line, printed
+// from the build's records.
 #include "app/live/ShaderReload.h"
 
 #include <cstdio>
 
 #include "app/AppState.h"
 #include "app/ProgramState.h"
+#include "lighting/BuildRecords.h"
 #include "lighting/LightingRebuild.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {
-
-const char* ReloadLine(const LightingRebuild& rebuild)
-{
-    if (rebuild.gouraudRebuilt && rebuild.phongRebuilt) {
-        return "Vantrel.glsl reloaded: Gouraud and Phong programs rebuilt.\n";
-    }
-    if (rebuild.gouraudRebuilt) {
-        return "Vantrel.glsl reloaded: Gouraud program rebuilt, Phong program kept.\n";
-    }
-    if (rebuild.phongRebuilt) {
-        return "Vantrel.glsl reloaded: Phong program rebuilt, Gouraud program kept.\n";
-    }
-    return "Vantrel.glsl reloaded: no program rebuilt, both kept.\n";
-}
 
 void UploadAllRecords()
 {
@@ -49,9 +37,7 @@ void ReloadShaderText(const std::string& fileText)
     if (rebuild.layoutChanged) {
         UploadAllRecords();
     }
-    fflush(stderr);
-    fputs(ReloadLine(rebuild), stdout);
-    fflush(stdout);
+    PrintReloadLine();
 }
 
 void ReportShaderFileUnreadable()

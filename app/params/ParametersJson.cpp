@@ -1,147 +1,60 @@
-// JSON of the parameter table. Numbers are written with enough digits
-// that a value read back by the page and sent again is the same double; names and labels are the
-// table's own and need escaping only of quotes and backslashes, which the writer does all the same.
+// JSON of the parameter table, written and read through nlohmann-json with
+// the demo's one rule (json/JsonText.h). Numbers are written with enough
+// digits that a value read back by the page and sent again is the same
+// double, whole ones without a fraction.
 #include "app/params/ParametersJson.h"
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include "json/JsonText.h"
 
 namespace {
 
-// The shortest of 15 or 17 significant digits that reads back as the same
-// double: 0.4, not 0.40000000000000002.
-std::string Number(double x)
+Json ValueJson(const ParamValue& value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", x);
-    if (std::strtod(text, nullptr) != x) {
-        std::snprintf(text, sizeof text, "%.17g", x);
+    switch (value.shape) {
+        case ParamValue::Shape::Flag:
+            return Json(value.IsOn());
+        case ParamValue::Shape::Scalar:
+            return JsonNumber(value.v[0]);
+        case ParamValue::Shape::Triple:
+            break;
     }
-    return text;
+    return Json{JsonNumber(value.v[0]), JsonNumber(value.v[1]), JsonNumber(value.v[2])};
 }
 
-std::string Quoted(const std::string& text)
+// A number of the JSON text; NaN and infinities are none, but a number too
+// large for a double reads as infinity.
+bool ReadNumber(const Json& json, double& x)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
+    if (!json.is_number()) {
+        return false;
     }
-    return out + "\"";
+    x = json.get<double>();
+    return true;
 }
 
-// A reader of the few JSON values a parameter takes.
-class Reader {
-public:
-    explicit Reader(const std::string& text) : s(text) {}
-
-    void SkipBlanks()
-    {
-        while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) {
-            at++;
-        }
+bool ReadValue(const Json& json, ParamValue& value)
+{
+    if (json.is_boolean()) {
+        value = ParamValue::Flag(json.get<bool>());
+        return true;
     }
-    bool AtEnd() const { return at == s.size(); }
-    bool Take(char c)
-    {
-        SkipBlanks();
-        if (at < s.size() && s[at] == c) {
-            at++;
-            return true;
-        }
-        return false;
-    }
-    bool TakeWord(const char* word)
-    {
-        SkipBlanks();
-        const std::string w = word;
-        if (s.compare(at, w.size(), w) == 0) {
-            at += w.size();
-            return true;
-        }
-        return false;
-    }
-    // JSON's number grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-    bool TakeNumber(double& x)
-    {
-        SkipBlanks();
-        const std::size_t begin = at;
-        if (Peek() == '-') {
-            at++;
-        }
-        if (Peek() == '0') {
-            at++;
-        } else if (!TakeDigits()) {
+    double v[3] = {0.0, 0.0, 0.0};
+    if (json.is_array()) {
+        if (json.size() != 3) {
             return false;
         }
-        if (Peek() == '.') {
-            at++;
-            if (!TakeDigits()) {
-                return false;
-            }
-        }
-        if (Peek() == 'e' || Peek() == 'E') {
-            at++;
-            if (Peek() == '+' || Peek() == '-') {
-                at++;
-            }
-            if (!TakeDigits()) {
-                return false;
-            }
-        }
-        x = std::strtod(s.substr(begin, at - begin).c_str(), nullptr);
-        return true;
-    }
-
-private:
-    char Peek() const { return at < s.size() ? s[at] : '\0'; }
-    bool TakeDigits()
-    {
-        const std::size_t begin = at;
-        while (std::isdigit(static_cast<unsigned char>(Peek()))) {
-            at++;
-        }
-        return at > begin;
-    }
-
-    const std::string& s;
-    std::size_t at = 0;
-};
-
-bool ReadValue(Reader& r, ParamValue& value)
-{
-    if (r.TakeWord("true")) {
-        value = ParamValue::Flag(true);
-        return true;
-    }
-    if (r.TakeWord("false")) {
-        value = ParamValue::Flag(false);
-        return true;
-    }
-    if (r.Take('[')) {
-        double v[3];
-        for (int i = 0; i < 3; i++) {
-            if ((i > 0 && !r.Take(',')) || !r.TakeNumber(v[i])) {
+        for (std::size_t i = 0; i < 3; i++) {
+            if (!ReadNumber(json[i], v[i])) {
                 return false;
             }
         }
         value = ParamValue::Triple(v[0], v[1], v[2]);
-        return r.Take(']');
+        return true;
     }
-    double x = 0.0;
-    if (!r.TakeNumber(x)) {
+    if (!ReadNumber(json, v[0])) {
         return false;
     }
-    value = ParamValue::Scalar(x);
+    value = ParamValue::Scalar(v[0]);
     return true;
 }
 
@@ -149,13 +62,9 @@ bool ReadValue(Reader& r, ParamValue& value)
 
 bool ParseParamValueJson(const std::string& json, ParamValue& value)
 {
-    Reader r(json);
+    const Json parsed = ParseJson(json);
     ParamValue read;
-    if (!ReadValue(r, read)) {
-        return false;
-    }
-    r.SkipBlanks();
-    if (!r.AtEnd()) {
+    if (parsed.is_discarded() || !ReadValue(parsed, read)) {
         return false;
     }
     value = read;
@@ -164,32 +73,27 @@ bool ParseParamValueJson(const std::string& json, ParamValue& value)
 
 std::string ParamValueJson(const ParamValue& value)
 {
-    switch (value.shape) {
-        case ParamValue::Shape::Flag:
-            return value.IsOn() ? "true" : "false";
-        case ParamValue::Shape::Scalar:
-            return Number(value.v[0]);
-        case ParamValue::Shape::Triple:
-            break;
-    }
-    return "[" + Number(value.v[0]) + "," + Number(value.v[1]) + "," + Number(value.v[2]) + "]";
+    return JsonText(ValueJson(value));
 }
 
 std::string ParametersListJson()
 {
-    std::string out = "[";
+    Json list = Json::array();
     for (int i = 0; i < NumParameters(); i++) {
         const ParamInfo& p = ParameterAt(i);
-        if (i > 0) {
-            out += ",";
-        }
-        out += "{\"name\":" + Quoted(p.name) + ",\"kind\":\"" + ParamKindName(p.kind) +
-               "\",\"min\":" + Number(p.min) + ",\"max\":" + Number(p.max) +
-               ",\"step\":" + Number(p.step) + ",\"start\":" + ParamValueJson(p.start) +
-               ",\"value\":" + ParamValueJson(ParameterValueAt(i)) +
-               ",\"folder\":" + Quoted(p.folder) + ",\"label\":" + Quoted(p.label) + "}";
+        list.push_back(Json{
+            {"name", p.name},
+            {"kind", ParamKindName(p.kind)},
+            {"min", JsonNumber(p.min)},
+            {"max", JsonNumber(p.max)},
+            {"step", JsonNumber(p.step)},
+            {"start", ValueJson(p.start)},
+            {"value", ValueJson(ParameterValueAt(i))},
+            {"folder", p.folder},
+            {"label", p.label},
+        });
     }
-    return out + "]";
+    return JsonText(list);
 }
 
 std::string ParameterValueJson(const std::string& name)

@@ -20,7 +20,7 @@ std::string SetParameterFromJson(const std::string& name, const std::string& jso
 
 // One JSON value of those shapes, with nothing but blanks around it;
 // false for anything else (also for numbers JSON does not have, such as
-// NaN). A number too large for a double reads as infinity, which the
-// table then refuses.
+// NaN, and for a number too large for a double, which the JSON reader
+// refuses).
 bool ParseParamValueJson(const std::string& json, ParamValue& value);
 std::string ParamValueJson(const ParamValue& value);

@@ -434,7 +434,8 @@ TEST_F(ParametersTest, JsonValuesParseOnlyInTheShapesAParameterTakes)
         {"0.1", true, ParamValue::Scalar(0.1)},
         {"-2.5e-3", true, ParamValue::Scalar(-0.0025)},
         {"[1, 0.5,-0.25]", true, ParamValue::Triple(1, 0.5, -0.25)},
-        {"1e999", true, ParamValue::Scalar(kInf)},
+        // Too large for a double: the JSON reader refuses it as it refuses NaN.
+        {"1e999", false, {}},
         {"NaN", false, {}},
         {"Infinity", false, {}},
         {"-Infinity", false, {}},
@@ -477,8 +478,10 @@ TEST_F(ParametersTest, JsonSetAndGetGoThroughTheTablesChecks)
     EXPECT_EQ(ParameterValueJson("no.such"), "null");
     EXPECT_NE(SetParameterFromJson("no.such", "true"), "");
     EXPECT_NE(SetParameterFromJson("shading.specular", "NaN"), "");
-    EXPECT_NE(SetParameterFromJson("materials.floor.exponent", "1e999").find("finite"),
+    const double exponent = ParameterValueAt(FindParameter("materials.floor.exponent")).v[0];
+    EXPECT_NE(SetParameterFromJson("materials.floor.exponent", "1e999").find("1e999"),
               std::string::npos);
+    EXPECT_EQ(ParameterValueAt(FindParameter("materials.floor.exponent")).v[0], exponent);
     EXPECT_NE(SetParameterFromJson("shading.specular", "1"), "");
     EXPECT_TRUE(globalSettings.EnableSpecular);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json/JsonText.h"
 #include "lighting/BuildRecordsJson.h"
 #include "shadermgr/GlShaderMgr.h"
 #include "shadermgr/RegistryReload.h"
@@ -23,26 +24,31 @@ struct EscapeCase {
     std::string json;
 };
 
+// The demo's one JSON rule: control bytes escaped (DEL is a JSON
+// character like any other), every byte that is no part of valid UTF-8
+// replaced by U+FFFD; a sequence cut short is one U+FFFD.
+#define FFFD "\xef\xbf\xbd"
 const EscapeCase kEscapes[] = {
     {"Plain", "calcPhongLighting", "\"calcPhongLighting\""},
     {"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
     {"Nul", "a\0b"s, "\"a\\u0000b\""},
-    {"ControlBytes", "\t\n\r\x01\x1f", "\"\\u0009\\u000A\\u000D\\u0001\\u001F\""},
-    {"Delete", "\x7f", "\"\\u007F\""},
+    {"ControlBytes", "\t\n\r\x01\x1f", "\"\\t\\n\\r\\u0001\\u001f\""},
+    {"Delete", "\x7f", "\"\x7f\""},
     {"ValidUtf8PassesThrough", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
      "\"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
-    {"LoneContinuationByte", "a\x80z", "\"a\\uFFFDz\""},
-    {"OverlongTwoBytes", "\xc0\x80", "\"\\uFFFD\\uFFFD\""},
-    {"OverlongThreeBytes", "\xe0\x80\x80", "\"\\uFFFD\\uFFFD\\uFFFD\""},
-    {"Surrogate", "\xed\xa0\x80", "\"\\uFFFD\\uFFFD\\uFFFD\""},
-    {"PastU10FFFF", "\xf4\x90\x80\x80", "\"\\uFFFD\\uFFFD\\uFFFD\\uFFFD\""},
-    {"LeadByteF5", "\xf5", "\"\\uFFFD\""},
-    {"TruncatedAtEnd", "x\xe2\x82", "\"x\\uFFFD\\uFFFD\""},
+    {"LoneContinuationByte", "a\x80z", "\"a" FFFD "z\""},
+    {"OverlongTwoBytes", "\xc0\x80", "\"" FFFD FFFD "\""},
+    {"OverlongThreeBytes", "\xe0\x80\x80", "\"" FFFD FFFD FFFD "\""},
+    {"Surrogate", "\xed\xa0\x80", "\"" FFFD FFFD FFFD "\""},
+    {"PastU10FFFF", "\xf4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\""},
+    {"LeadByteF5", "\xf5", "\"" FFFD "\""},
+    {"TruncatedAtEnd", "x\xe2\x82", "\"x" FFFD "\""},
     {"TruncatedBeforeAscii",
      "\xe2\x82"
      "a",
-     "\"\\uFFFD\\uFFFDa\""},
+     "\"" FFFD "a\""},
 };
+#undef FFFD
 
 class EscapeTest : public testing::TestWithParam<EscapeCase> {};
 
@@ -72,9 +78,10 @@ TEST(EscapeAllBytesTest, NoRawControlOrInvalidByteSurvives)
     std::string out;
     AppendJsonString(out, bytes);
     ASSERT_GE(out.size(), 2u);
+    EXPECT_FALSE(ParseJson(out).is_discarded());
     for (std::size_t i = 1; i + 1 < out.size(); i++) {
         const unsigned char c = static_cast<unsigned char>(out[i]);
-        EXPECT_FALSE(c < 0x20 || c == 0x7F) << "raw control byte at " << i;
+        EXPECT_FALSE(c < 0x20) << "raw control byte at " << i;
         if (c == '"') {
             EXPECT_EQ(out[i - 1], '\\') << "unescaped quote at " << i;
         }
@@ -142,12 +149,12 @@ TEST(BuildRecordsJsonTest, WritesTheRecordsLogsAndMarks)
         "\"log\":null,\"summary\":false}],"
         "\"logs\":[{\"stage\":\"compile\",\"program\":\"Phong\","
         "\"blocks\":[\"fragmentShader_PhongPhong\",\"calcPhongLighting\"],"
-        "\"text\":\"0:31(11): error: syntax error\\u000A\"},"
+        "\"text\":\"0:31(11): error: syntax error\\n\"},"
         "{\"stage\":\"link\",\"program\":\"Phong\","
         "\"blocks\":[\"fragmentShader_PhongPhong\",\"calcPhongLighting\"],"
-        "\"text\":\"error: unresolved\\u000A\"}],"
+        "\"text\":\"error: unresolved\\n\"}],"
         "\"omitted\":0,\"programs\":{\"gouraud\":true,\"phong\":false},"
-        "\"rebuilt\":{\"gouraud\":true,\"phong\":false}}");
+        "\"rebuilt\":{\"gouraud\":true,\"phong\":false},\"console\":[],\"reload\":null}");
 }
 
 TEST(BuildRecordsJsonTest, WritesTheFirstThousandRecordsAndCountsTheRest)
@@ -169,41 +176,16 @@ TEST(BuildRecordsJsonTest, WritesTheFirstThousandRecordsAndCountsTheRest)
     EXPECT_NE(json.find("\"omitted\":1500,"), std::string::npos);
 }
 
-// What a JSON parser needs of the text: printable bytes or valid UTF-8
-// only, strings closed, and brackets balanced outside strings. Returns
-// the first fault, or "".
+// What the page's parser needs of the text: JSON (a parser that checks
+// UTF-8 takes it) with no raw control byte. Returns the first fault, or "".
 std::string JsonFault(const std::string& json)
 {
-    std::string escaped;
-    AppendJsonString(escaped, json);
-    if (escaped.find("\\uFFFD") != std::string::npos) {
-        return "bytes that are not UTF-8";
-    }
-    bool inString = false;
-    std::vector<char> open;
     for (std::size_t i = 0; i < json.size(); i++) {
-        const unsigned char c = static_cast<unsigned char>(json[i]);
-        if (c < 0x20 || c == 0x7F) {
+        if (static_cast<unsigned char>(json[i]) < 0x20) {
             return "raw control byte at " + std::to_string(i);
         }
-        if (inString) {
-            if (c == '\\') {
-                i++;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            open.push_back(c == '{' ? '}' : ']');
-        } else if (c == '}' || c == ']') {
-            if (open.empty() || open.back() != static_cast<char>(c)) {
-                return "unbalanced at " + std::to_string(i);
-            }
-            open.pop_back();
-        }
     }
-    return inString || !open.empty() ? "unclosed" : "";
+    return ParseJson(json).is_discarded() ? "not JSON" : "";
 }
 
 // The loader's records of every file of the fuzzer's corpus, odd bytes in

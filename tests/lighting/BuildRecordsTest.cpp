@@ -13,6 +13,7 @@
 #include "lighting/BuildRecords.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/lighting/LightingTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/ShaderTextEdits.h"
 
@@ -190,6 +191,112 @@ TEST_F(BuildRecordsTest, EveryBuildIsNumberedAndReplacesTheLatest)
     EXPECT_EQ(LatestBuildRecords().build, first + 1);
     EXPECT_TRUE(LatestBuildRecords().records.empty());
     EXPECT_TRUE(LatestBuildRecords().gouraudDraws && LatestBuildRecords().phongDraws);
+}
+
+// The console a build printed, rebuilt from the lines its records keep:
+// the text of every line of one stream, each with its line feed.
+std::string KeptConsole(const LightingBuildRecords& build, GlShaderMgr::ConsoleStream stream)
+{
+    std::string text;
+    for (const GlShaderMgr::ConsoleLine& line : build.console) {
+        if (line.stream == stream) {
+            text += line.text + "\n";
+        }
+    }
+    return text;
+}
+
+// Every byte a broken build prints is a kept line, in order, and every
+// kept line names a record of the build (or is none's: the reload line).
+struct BrokenBuildCase {
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+const BrokenBuildCase kBrokenBuilds[] = {
+    {"CompileErrorInSharedBlock", "phLight Lights[phMaxNumLights];",
+     "phLight Lights[phMaxNumLights]"},
+    {"StrayEndLine", "#beginglsl codeblock calcPhongLighting", "#endglsl"},
+    {"LayoutOfElevenLights", "phLight Lights[phMaxNumLights];", "phLight Lights[11];"},
+};
+
+class BrokenBuildConsoleTest : public BuildRecordsTest,
+                               public testing::WithParamInterface<BrokenBuildCase> {};
+
+TEST_P(BrokenBuildConsoleTest, EveryPrintedLineIsAKeptLineOfARecord)
+{
+    const std::string text = Replaced(ShippedShaderText(), GetParam().from, GetParam().to);
+    for (const char* path : {"", "/some/folder/Vantrel.glsl"}) {
+        SCOPED_TRACE(path);
+        SetFileLinePath(path);
+        const BuildOutput printed = BuildLightingFromText(text);
+        const LightingBuildRecords& build = LatestBuildRecords();
+        EXPECT_FALSE(printed.out.empty() && printed.err.empty());
+        EXPECT_EQ(KeptConsole(build, GlShaderMgr::ConsoleStream::standardOutput), printed.out);
+        EXPECT_EQ(KeptConsole(build, GlShaderMgr::ConsoleStream::standardError), printed.err);
+        for (const GlShaderMgr::ConsoleLine& line : build.console) {
+            ASSERT_GE(line.record, 0) << line.text;
+            ASSERT_LT(static_cast<std::size_t>(line.record), build.records.size()) << line.text;
+            EXPECT_EQ(build.records[static_cast<std::size_t>(line.record)].diagnostic.stream,
+                      line.stream)
+                << line.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenBuildConsoleTest, testing::ValuesIn(kBrokenBuilds),
+                         [](const testing::TestParamInfo<BrokenBuildCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// A file line says the record's severity: a warning is never an error.
+struct FileLineCase {
+    GlShaderMgr::Severity severity;
+    const char* expected;
+};
+
+const FileLineCase kFileLineCases[] = {
+    {GlShaderMgr::Severity::error,
+     "/f/Vantrel.glsl:329: error: 'if' : syntax error [block calcPhongLighting, Phong program]\n"},
+    {GlShaderMgr::Severity::warning,
+     "/f/Vantrel.glsl:329: warning: 'if' : syntax error [block calcPhongLighting, Phong "
+     "program]\n"},
+};
+
+TEST_F(BuildRecordsTest, FileLineNamesTheRecordsSeverity)
+{
+    SetFileLinePath("/f/Vantrel.glsl");
+    for (const FileLineCase& c : kFileLineCases) {
+        GlShaderMgr::Diagnostics diagnostics;
+        GlShaderMgr::Diagnostic record;
+        record.severity = c.severity;
+        record.stage = GlShaderMgr::BuildStage::compile;
+        record.fileLine = 329;
+        record.block = "calcPhongLighting";
+        record.message = "'if' : syntax error";
+        record.stream = GlShaderMgr::ConsoleStream::standardOutput;
+        diagnostics.records.push_back(record);
+        LightingBuildRecords build;
+        const ConsoleOutput printed = ConsoleOutputOf(
+            [&] { AddBuildRecords(std::move(diagnostics), LightingProgram::phong, build); });
+        EXPECT_EQ(printed.out, c.expected);
+        ASSERT_EQ(build.console.size(), 1u);
+        EXPECT_EQ(build.console[0].record, 0);
+    }
+}
+
+TEST_F(BuildRecordsTest, ReloadLineIsTheBuildsOwnAndPrintedFromIt)
+{
+    BuildLightingFromText(AfterVersion(ShippedShaderText(), "fragmentShader_PhongPhong", "x"));
+    const ConsoleOutput printed = ConsoleOutputOf([] { PrintReloadLine(); });
+    const LightingBuildRecords& build = LatestBuildRecords();
+    EXPECT_EQ(build.reloadLine,
+              "Vantrel.glsl reloaded: Gouraud program rebuilt, Phong program kept.");
+    EXPECT_EQ(printed.out, build.reloadLine + "\n");
+    ASSERT_FALSE(build.console.empty());
+    EXPECT_EQ(build.console.back().text, build.reloadLine);
+    EXPECT_EQ(build.console.back().record, -1);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(DriverLogLinesTest, LogGivesAHeadlineAndOneRecordPerEntry)
     diagnostics.logs.resize(2);  // records index the log they came from
     GlShaderMgr::DriverLog log;
     log.text = "0:4(7): error: first\n\n0:8(1): error: far\nsummary";
-    GlShaderMgr::AddDriverLogRecords(log, gouraudVertex, "HEADLINE", diagnostics);
+    GlShaderMgr::ReportDriverLog(log, gouraudVertex, "HEADLINE", diagnostics);
     ASSERT_EQ(diagnostics.logs.size(), 3u);
     EXPECT_EQ(diagnostics.logs[2].text, log.text);
     ASSERT_EQ(diagnostics.records.size(), 4u);
@@ -222,7 +222,7 @@ TEST_F(DriverLogLinesTest, MegabyteLogIsReadWhole)
     GlShaderMgr::Diagnostics diagnostics;
     GlShaderMgr::DriverLog log;
     log.text = text;
-    GlShaderMgr::AddDriverLogRecords(log, phongFragment, "HEADLINE", diagnostics);
+    GlShaderMgr::ReportDriverLog(log, phongFragment, "HEADLINE", diagnostics);
     ASSERT_EQ(diagnostics.records.size(), static_cast<std::size_t>(entries) + 2);
     const int expectedLines[9] = {0, 17, 18, 19, 9, 10, 11, 14, 15};
     for (int i = 0; i < entries; i++) {

@@ -20,7 +20,7 @@ import {callDemoWithBytes, isStopped, whenRunning} from '../page/demo.mjs';
 import {inlineMessages, setInlineMessages} from './inline-messages.mjs';
 import {forgetText, keepText, keptEdit, textHash} from './keep.mjs';
 import {installKeyGuard} from './key-guard.mjs';
-import {marksOfBuild, recordText} from './shader-errors.mjs';
+import {marksOfBuild, problemEntries} from './shader-errors.mjs';
 import {vantrelMode} from './vantrel-mode.mjs';
 
 const pauseMs = 300;
@@ -79,19 +79,16 @@ function moveCursorToLine(lineNumber) {
     view.focus();
 }
 
-// The problems list: each record that marks lines, with its file line (a
-// link record marks the begin lines of its blocks); a click moves the
-// cursor there.
+// The problems list: one entry per place (problemEntries), with its file
+// lines; a click moves the cursor there.
 function showProblems(build, lineCount) {
-    const items = build.records.filter((record) => record.marks.length > 0).map((record) => {
-        const lines = record.marks.map((line) => Math.min(Math.max(line, 1), Math.max(lineCount, 1)));
+    const items = problemEntries(build, lineCount).map((entry) => {
         const button = document.createElement('button');
         button.type = 'button';
-        button.className = record.severity;
-        button.dataset.line = String(lines[0]);
-        const where = lines.length === 1 ? `line ${lines[0]}` : `lines ${lines.join(', ')}`;
-        button.textContent = `${where}: ${recordText(record)}`;
-        button.addEventListener('click', () => moveCursorToLine(lines[0]));
+        button.className = entry.severity;
+        button.dataset.line = String(entry.lines[0]);
+        button.textContent = entry.text;
+        button.addEventListener('click', () => moveCursorToLine(entry.lines[0]));
         const item = document.createElement('li');
         item.appendChild(button);
         return item;
@@ -99,28 +96,19 @@ function showProblems(build, lineCount) {
     problemsList.replaceChildren(...items);
 }
 
-// What a rebuild put in place, from the build's own account of it.
-function rebuildSummary(rebuilt) {
-    if (rebuilt.gouraud && rebuilt.phong) {
-        return 'Gouraud and Phong programs rebuilt.';
-    }
-    if (rebuilt.gouraud) {
-        return 'Gouraud program rebuilt, Phong program kept.';
-    }
-    if (rebuilt.phong) {
-        return 'Phong program rebuilt, Gouraud program kept.';
-    }
-    return 'no program rebuilt, both kept.';
-}
-
-// The start-up build is build 1; every later one is a rebuild.
+// The start-up build is build 1; a rebuild says what it put in place in
+// the demo's own reload line. With no program drawing the status says so.
 function describeBuild(build) {
     const problems = problemCount(build);
-    const summary = build.build > 1
-        ? `${build.file} reloaded: ${rebuildSummary(build.rebuilt)}` : 'Built.';
+    const count = `${problems} problem${problems === 1 ? '' : 's'}`;
+    if (!build.programs.gouraud && !build.programs.phong) {
+        statusLine.textContent = `No program built: ${count}`;
+        return;
+    }
+    const summary = build.reload ?? 'Built.';
     statusLine.textContent = problems === 0
         ? summary
-        : `${summary} ${problems} problem${problems === 1 ? '' : 's'}: see the marked lines.`;
+        : `${summary} ${count}: see the marked lines.`;
 }
 
 function showBuild(build) {

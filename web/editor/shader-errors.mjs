@@ -61,3 +61,32 @@ export function marksOfBuild(build, lineCount) {
         .map(({line, severity, texts}) => ({line, severity, message: texts.join('\n')}));
     return {marks, general};
 }
+
+// The problems list of `build`: one entry per place, not per record. Records
+// that are no problems of their own (summary) are left out; records of one
+// message at the same lines (an error of a block both programs compile) are
+// one entry naming every program. Each entry: {lines, severity, text}.
+export function problemEntries(build, lineCount) {
+    const lastLine = Math.max(lineCount, 1);
+    const entries = new Map();
+    for (const record of build.records) {
+        if (record.summary || record.marks.length === 0) {
+            continue;
+        }
+        const lines = record.marks.map((line) => Math.min(Math.max(line, 1), lastLine));
+        const key = `${lines.join(',')}\n${record.stage}\n${record.severity}\n${record.message}`;
+        let entry = entries.get(key);
+        if (entry === undefined) {
+            entry = {lines, severity: record.severity, record, programs: []};
+            entries.set(key, entry);
+        }
+        if (record.program !== null && !entry.programs.includes(record.program)) {
+            entry.programs.push(record.program);
+        }
+    }
+    return [...entries.values()].map(({lines, severity, record, programs}) => {
+        const where = lines.length === 1 ? `line ${lines[0]}` : `lines ${lines.join(', ')}`;
+        const which = programs.length > 1 ? ` (${programs.join(' and ')} programs)` : '';
+        return {lines, severity, text: `${where}${which}: ${recordText(record)}`};
+    });
+}

@@ -30,10 +30,21 @@ export function runBuild(build) {
     return readBuild();
 }
 
-// The problems of a build: its records but those that only head a driver's
-// log or follow from another record, and those left out of the records.
+// The problems of a build, one per place as the editor lists them: its
+// records but those that only head a driver's log or follow from another
+// (summary), one message at the same lines counted once whichever programs
+// report it, and those left out of the records.
 export function problemCount(build) {
-    return build.records.filter((record) => !record.summary).length + build.omitted;
+    const places = new Set();
+    for (const record of build.records) {
+        if (record.summary) {
+            continue;
+        }
+        places.add(record.marks.length > 0
+            ? `${record.marks.join(',')}\n${record.stage}\n${record.severity}\n${record.message}`
+            : `\n${record.stage}\n${record.program}\n${record.message}`);
+    }
+    return places.size + build.omitted;
 }
 
 export function hasErrors(build) {

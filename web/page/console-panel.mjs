@@ -1,8 +1,10 @@
 // The console panel: the demo's standard output and standard error, and the
-// page's own notices, one line each, styled by where they came from. Lines
-// printed during a build that are whole lines of the build's records or
-// driver logs are marked as that build's errors or warnings: found by
-// comparing with the records' texts, never by their wording.
+// page's own notices, one line each, styled by where they came from. The
+// demo says when the lines it prints are lines of build records
+// (recordLines), and each build's export lists those lines in order with
+// the record each belongs to: the k-th record line of a build is its k-th
+// console entry, so a line is coloured as its record's error or warning
+// with no look at its text.
 //
 // A demo without programs reports GL errors every frame: past maxLines the
 // panel keeps its first headLines (start-up and the shader file's messages)
@@ -14,51 +16,48 @@ let panel = null;
 let omitted = 0;
 let omittedNote = null;
 let scrollPending = false;
-// The lines printed since the build under way started (the start-up build
-// is under way from the start), or null between builds.
+// The record lines printed since the build under way started (the
+// start-up build is under way from the start), or null between builds.
 let buildLines = [];
+let inRecordLines = false;
 
 export function attachConsolePanel(element) {
     panel = element;
 }
 
-// Before a build: its lines are collected until its records are read.
+// Before a build: its record lines are collected until its records are read.
 export function collectBuildLines() {
     buildLines = [];
 }
 
-function severityByLine(build) {
-    const byLine = new Map();
-    const add = (text, severity) => {
-        for (const line of text.split('\n')) {
-            if (line !== '' && byLine.get(line) !== 'error') {
-                byLine.set(line, severity);
-            }
-        }
-    };
-    const logSeverity = build.logs.map(() => 'warning');
-    for (const record of build.records) {
-        add(record.message, record.severity);
-        if (record.log !== null && record.severity === 'error') {
-            logSeverity[record.log] = 'error';
-        }
-    }
-    build.logs.forEach((log, i) => add(log.text, logSeverity[i]));
-    return byLine;
+// The demo's word that the lines it prints from now on (true) are, or are
+// no longer (false), lines of build records.
+export function recordLines(printing) {
+    inRecordLines = printing;
 }
 
-// Marks the lines collected for `build` that belong to its records.
+// The severity a record line is drawn in, or null for a line of no record.
+function lineSeverity(build, entry) {
+    if (entry.record === null) {
+        return null;
+    }
+    return build.records[entry.record].severity;
+}
+
+// Marks the record lines collected for `build` with their records'
+// severities: the k-th collected line is the build's k-th console entry.
 export function markBuildLines(build) {
     if (buildLines === null) {
         return;
     }
-    const byLine = severityByLine(build);
-    for (const element of buildLines) {
-        const severity = byLine.get(element.textContent.slice(0, -1));
-        if (severity !== undefined) {
+    const entries = build.console ?? [];
+    buildLines.forEach((element, i) => {
+        const entry = entries[i];
+        const severity = entry === undefined ? null : lineSeverity(build, entry);
+        if (severity !== null) {
             element.classList.add(`build-${severity}`);
         }
-    }
+    });
     buildLines = null;
 }
 
@@ -79,7 +78,7 @@ export function appendConsole(text, kind = 'stdout') {
     line.className = kind;
     line.textContent = text + '\n';
     panel.appendChild(line);
-    if (buildLines !== null) {
+    if (buildLines !== null && inRecordLines) {
         // A build whose records are never read (a demo that failed) stops
         // being collected for.
         if (buildLines.length < maxLines) {

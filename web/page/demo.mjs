@@ -61,8 +61,8 @@ export function callDemoWithBytes(name, bytes) {
 // null when the fetch failed) says which bytes the demo starts from (null:
 // none, and the demo's loader reports the file it could not open).
 // `notice(text)` shows the page's own word on a failure of the demo.
-export function startDemo({createGlintara, canvas, shaderFileName, print, printErr, notice,
-                           canvasPixelSize, chooseStartBytes}) {
+export function startDemo({createGlintara, canvas, shaderFileName, print, printErr, recordLines,
+                           notice, canvasPixelSize, chooseStartBytes}) {
     const fetchShaderFile = (starting) => {
         demo = starting;
         starting.addRunDependency('fetch ' + shaderFileName);
@@ -81,6 +81,8 @@ export function startDemo({createGlintara, canvas, shaderFileName, print, printE
         canvas,
         print,
         printErr,
+        // The demo's word around the lines it prints from build records.
+        recordLines,
         canvasPixelSize: () => canvasPixelSize(canvas),
         preRun: [fetchShaderFile],
         // Called by the demo's web main loop once its first frame is due,

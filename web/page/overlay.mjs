@@ -14,6 +14,10 @@ export function overlayText(build) {
     if (!working) {
         return `no working program: ${problems(problemCount(build))}`;
     }
+    if (!build.programs.gouraud || !build.programs.phong) {
+        const drawn = build.programs.gouraud ? 'Gouraud' : 'Phong';
+        return `only the ${drawn} program works and is drawn: ${problems(problemCount(build))}`;
+    }
     if (hasErrors(build)) {
         return `showing the last working programs: ${problems(problemCount(build))}`;
     }

@@ -5,7 +5,8 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
-import {marksOfBuild, recordText} from '../editor/shader-errors.mjs';
+import {problemCount} from '../page/build-records.mjs';
+import {marksOfBuild, problemEntries, recordText} from '../editor/shader-errors.mjs';
 
 function record(fields) {
     return {severity: 'error', stage: 'compile', program: 'Phong', block: 'calcPhongLighting',
@@ -87,4 +88,32 @@ test('lines outside the editor\'s text are marked on its first or last line', ()
 test('records left out of the build are counted in the general list', () => {
     const {general} = marksOfBuild(build([record({line: 2, marks: [2]})], 25), 10);
     assert.deepEqual(general, ['25 more problems are not listed (see the console).']);
+});
+
+// One entry per place: a shared block's error reported by both programs is
+// one entry naming both; a log's headline (summary) is none; an empty link
+// log keeps its "Link of the ... program failed" text; and the count the
+// status shows is the number of entries.
+test('problem entries are one per place, name both programs, and agree with the count', () => {
+    const shared = {severity: 'error', stage: 'compile', block: 'calcPhongLighting', line: 329,
+                    column: null, message: "'if' : syntax error", stream: 'stdout', marks: [329],
+                    log: 0, summary: false};
+    const build = {
+        build: 2, file: 'Vantrel.glsl', omitted: 0, logs: [],
+        records: [
+            {...shared, program: 'Gouraud', message: 'ERROR::Shader compilation failed!',
+             marks: [], summary: true},
+            {...shared, program: 'Gouraud'},
+            {...shared, program: 'Phong'},
+            {...shared, program: 'Phong', stage: 'link', message: 'ERROR: Shader program link failed!',
+             marks: [40, 120], log: 1, summary: true},
+            {...shared, program: 'Phong', stage: 'link', message: '', marks: [40, 120], log: 2},
+        ],
+    };
+    const entries = problemEntries(build, 400);
+    assert.deepEqual(entries.map((e) => e.text), [
+        "line 329 (Gouraud and Phong programs): 'if' : syntax error",
+        'lines 40, 120: Link of the Phong program failed.',
+    ]);
+    assert.equal(problemCount(build), entries.length);
 });
