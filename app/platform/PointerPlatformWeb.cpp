@@ -3,8 +3,8 @@
 // callbacks stay unset.
 #include <emscripten.h>
 
-#include "app/pointer/PointerOrbit.h"
 #include "app/platform/PointerPlatform.h"
+#include "app/pointer/PointerOrbit.h"
 
 void InstallPointerCallbacks(GLFWwindow* /*window*/)
 {

@@ -433,6 +433,7 @@ export function openLinkedText(linkText) {
     }
     endWaitForLink();
     if (kept !== null) {
+        editBase = kept.base;
         showUnkept(linkText, 'This text came from a shared link; it is the edit kept in this ' +
                    'browser already.', 'kept');
     } else if (linkText !== servedText) {
