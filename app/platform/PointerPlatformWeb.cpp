@@ -3,11 +3,8 @@
 // callbacks stay unset.
 #include <emscripten.h>
 
-#include <cstdio>
-
-#include "app/AppState.h"
-#include "app/pointer/PointerOrbit.h"
 #include "app/platform/PointerPlatform.h"
+#include "app/pointer/PointerOrbit.h"
 
 void InstallPointerCallbacks(GLFWwindow* /*window*/)
 {
@@ -33,20 +30,10 @@ EMSCRIPTEN_KEEPALIVE void glintara_view_reset()
     ResetView();
 }
 
-// A view read from glintara_view_state, as a shared link brings it.
-EMSCRIPTEN_KEEPALIVE void glintara_view_set(double azimuth, double elevation, double zoom)
+// The zoom factor of one wheel step, so that the page can make a pinch's
+// ratio of finger distances into steps.
+EMSCRIPTEN_KEEPALIVE double glintara_zoom_per_step()
 {
-    SetView(azimuth, elevation, zoom);
-}
-
-// {"azimuth":..,"elevation":..,"zoom":..,"zoomPerStep":..}, numbers that
-// read back as the same doubles; valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* glintara_view_state()
-{
-    static char json[160];
-    snprintf(json, sizeof json,
-             "{\"azimuth\":%.17g,\"elevation\":%.17g,\"zoom\":%.17g,\"zoomPerStep\":%.17g}",
-             camAzimuth, camElevation, viewZoom, kZoomPerWheelStep);
-    return json;
+    return kZoomPerWheelStep;
 }
 }

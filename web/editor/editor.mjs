@@ -11,7 +11,7 @@ import {history, historyKeymap, defaultKeymap, insertTab, indentLess} from '@cod
 import {bracketMatching, defaultHighlightStyle, StreamLanguage, syntaxHighlighting}
     from '@codemirror/language';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
-import {Annotation, EditorState} from '@codemirror/state';
+import {Annotation, Compartment, EditorState} from '@codemirror/state';
 import {drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
         highlightSpecialChars, keymap, lineNumbers} from '@codemirror/view';
 
@@ -28,6 +28,8 @@ const editorBox = document.getElementById('editor-box');
 const statusLine = document.getElementById('editor-status');
 const keepLine = document.getElementById('editor-keep');
 const keepChoices = document.getElementById('editor-keep-choices');
+const linkChoiceBox = document.getElementById('editor-link-choice');
+const resetButton = document.getElementById('editor-reset');
 const generalList = document.getElementById('editor-general');
 const problemsList = document.getElementById('editor-problems');
 const storage = (() => {
@@ -52,6 +54,13 @@ let rebuildCount = 0;
 const fromLink = Annotation.define();
 let showingLink = false;
 let startFromServed = false;
+// From the start of a page opened from a link until the link is read, and
+// while the reader chooses between a link's text and a differing kept edit,
+// the editor takes no edit and keeps nothing: the kept edit stays in the
+// storage as it was until then.
+const editing = new Compartment();
+let waitingForLink = false;
+let linkChoice = null;  // {linkText, kept} while the reader chooses
 
 // ---- marks -------------------------------------------------------------------
 
@@ -123,6 +132,9 @@ function megabytes(text) {
 }
 
 function keep(text) {
+    if (waitingForLink) {
+        return;
+    }
     const result = keepText(storage, text, servedText, editBase);
     keepLine.dataset.kept = result;
     keepChoices.hidden = true;
@@ -217,9 +229,25 @@ function makeEditor(text) {
                     }
                 }),
                 EditorView.contentAttributes.of({'aria-label': 'Vantrel.glsl'}),
+                editing.of(editable(!waitingForLink)),
             ],
         }),
     });
+}
+
+function editable(on) {
+    return [EditorState.readOnly.of(!on), EditorView.editable.of(on)];
+}
+
+// The end of a wait for a link: the editor takes edits again.
+function endWaitForLink() {
+    waitingForLink = false;
+    linkChoice = null;
+    linkChoiceBox.hidden = true;
+    resetButton.disabled = false;
+    if (view !== null) {
+        view.dispatch({effects: editing.reconfigure(editable(true))});
+    }
 }
 
 function setText(text) {
@@ -305,7 +333,17 @@ export function editorStartBytes(servedBytes) {
 
 export function startEditor() {
     installKeyGuard(window, (target) => target instanceof Node && editorBox.contains(target));
-    document.getElementById('editor-reset').addEventListener('click', reset);
+    resetButton.addEventListener('click', reset);
+    document.getElementById('editor-link-use').addEventListener('click', () => {
+        if (linkChoice !== null) {
+            useLinkText();
+        }
+    });
+    document.getElementById('editor-link-keep-mine').addEventListener('click', () => {
+        if (linkChoice !== null) {
+            keepEditOverLink();
+        }
+    });
     document.getElementById('editor-take-served').addEventListener('click', reset);
     document.getElementById('editor-keep-mine').addEventListener('click', () => {
         if (view !== null) {
@@ -349,6 +387,8 @@ function showUnkept(text, note, kept = 'link') {
 // Call before the served file is fetched.
 export function startFromServedFile() {
     startFromServed = true;
+    waitingForLink = true;
+    resetButton.disabled = true;
 }
 
 // The editor's text, or null before the editor holds the file.
@@ -361,12 +401,67 @@ export function servedFileText() {
     return servedText;
 }
 
-// Shows a shared link's text with the marks of its build; it is kept only
-// once the reader edits it, so a kept edit of the reader's stays as it was.
-// Only once the demo runs.
-export function showLinkedText(text) {
-    showingLink = true;
-    editBase = servedText === null ? null : textHash(servedText);
-    showUnkept(text, 'This text came from a shared link; it is not kept in this browser ' +
-               'unless you edit it. Reset brings the served Vantrel.glsl back.');
+// Opens a shared link's text (the served file's for a link without one)
+// with the marks of its build. A kept edit that differs from it stays in
+// the storage, untouched, until the reader chooses between the two; with
+// none, the link's text is kept only once the reader edits it. Only once
+// the demo runs.
+export function openLinkedText(linkText) {
+    if (view === null || servedText === null) {
+        endWaitForLink();
+        return;
+    }
+    const kept = keptEdit(storage);
+    if (kept !== null && kept.text !== linkText) {
+        linkChoice = {linkText, kept};
+        showUnkept(linkText, 'This text came from a shared link; your own edit is still kept in ' +
+                   'this browser.');
+        linkChoiceBox.hidden = false;
+        return;
+    }
+    endWaitForLink();
+    if (kept !== null) {
+        editBase = kept.base;
+        showUnkept(linkText, 'This text came from a shared link; it is the edit kept in this ' +
+                   'browser already.', 'kept');
+    } else if (linkText !== servedText) {
+        showingLink = true;
+        editBase = textHash(servedText);
+        showUnkept(linkText, 'This text came from a shared link; it is not kept in this browser ' +
+                   'unless you edit it. Reset brings the served Vantrel.glsl back.');
+    }
+}
+
+// Use the link's text: it is kept in place of the reader's edit.
+function useLinkText() {
+    const {linkText} = linkChoice;
+    endWaitForLink();
+    editBase = textHash(servedText);
+    keep(linkText);
+}
+
+// Keep my edit: the kept edit comes back to the editor, as a reload
+// without the link would have started.
+function keepEditOverLink() {
+    const {kept} = linkChoice;
+    endWaitForLink();
+    showKeptEdit(kept);
+}
+
+function showKeptEdit(kept) {
+    editBase = kept.base;
+    showUnkept(kept.text, '', 'kept');
+    describeStart(true, kept);
+}
+
+// For a page opened from a link that is refused, or whose demo stopped
+// before the link was read: the editor as a page without the link starts
+// it, the kept edit (if any) shown and rebuilt.
+export function openWithoutLink() {
+    const kept = keptEdit(storage);
+    endWaitForLink();
+    if (view !== null && servedText !== null && !isStopped() && kept !== null &&
+        kept.text !== servedText) {
+        showKeptEdit(kept);
+    }
 }

@@ -5,7 +5,7 @@
 // into arrow-key steps (one per 4 px, the remainder carried); nothing moves
 // for a pointer off the canvas, and the page does not scroll under a drag
 // or a wheel turn on it.
-import {callDemo, callDemoText, isStopped, whenRunning} from './demo.mjs';
+import {callDemo, isStopped, whenRunning} from './demo.mjs';
 
 // Two taps closer than this in time and place are a double-tap; a touch
 // that moves further than a tap's slack is a drag, not a tap.
@@ -55,7 +55,7 @@ export function attachOrbit(canvas) {
     };
     const stepsOfRatio = (ratio) => {
         if (zoomPerStep === null && live()) {
-            zoomPerStep = JSON.parse(callDemoText('glintara_view_state')).zoomPerStep;
+            zoomPerStep = callDemo('glintara_zoom_per_step');
         }
         return zoomPerStep ? Math.log(ratio) / Math.log(zoomPerStep) : 0;
     };

@@ -24,6 +24,13 @@ function litPixels(picture) {
     return count;
 }
 
+// The view as the parameter table holds it: angles in degrees.
+async function viewValue(demo, name) {
+    return JSON.parse(await demo.page.evaluate(
+        ([page, n]) => page.callDemoText('glintara_param_get', n), [demo.pageModule, name]));
+}
+const degrees = (radians) => radians * 180 / Math.PI;
+
 async function canvasBox(demo) {
     return demo.page.evaluate(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
@@ -101,10 +108,10 @@ for (const way of ['mouse', 'touch']) {
         await (way === 'mouse' ? mouseDrag : touchDrag)(demo, dragPath(box));
         const dragged = await picture(demo);
         assert.ok(largestDifference(start, dragged) > 100, 'the drag turned the view');
-        const view = JSON.parse(await demo.page.evaluate(
-            (page) => page.callDemoText('glintara_view_state'), demo.pageModule));
-        assert.ok(Math.abs(view.azimuth - -0.15) < 1e-9, `azimuth ${view.azimuth}`);
-        assert.ok(Math.abs(view.elevation - 0.15) < 1e-9, `elevation ${view.elevation}`);
+        const azimuth = await viewValue(demo, 'view.azimuth');
+        const elevation = await viewValue(demo, 'view.elevation');
+        assert.ok(Math.abs(azimuth - degrees(-0.15)) < 1e-7, `azimuth ${azimuth} degrees`);
+        assert.ok(Math.abs(elevation - degrees(0.15)) < 1e-7, `elevation ${elevation} degrees`);
 
         await callDemo(demo, 'glintara_view_reset');
         assert.ok(largestDifference(start, await picture(demo)) <= 1);
@@ -149,10 +156,9 @@ test('a double-tap restores the start; a pinch zooms', async () => {
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(spread)});
     }
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    const view = JSON.parse(await demo.page.evaluate(
-        (page) => page.callDemoText('glintara_view_state'), demo.pageModule));
-    assert.ok(Math.abs(view.zoom - 3) < 1e-6, `fingers three times as far apart: zoom ${view.zoom}`);
-    assert.equal(view.azimuth, 0, 'a pinch does not turn the view');
+    const zoom = await viewValue(demo, 'view.zoom');
+    assert.ok(Math.abs(zoom - 3) < 1e-6, `fingers three times as far apart: zoom ${zoom}`);
+    assert.equal(await viewValue(demo, 'view.azimuth'), 0, 'a pinch does not turn the view');
     assert.ok(litPixels(await picture(demo)) > litPixels(start));
 
     // The taps carry their own times, 60 ms apart, as a quick finger's
