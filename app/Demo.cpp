@@ -10,18 +10,19 @@
 
 #include <cstdio>
 
-#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
-#include "app/options/CommandLine.h"
-#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
 #include "app/Keyboard.h"
-#include "app/params/PanelPlatform.h"
-#include "app/pointer/PointerCallbacks.h"
-#include "app/platform/PointerPlatform.h"
 #include "app/Scene.h"
-#include "app/live/ShaderFileWatch.h"
 #include "app/ViewProjection.h"
+#include "app/live/ShaderFileWatch.h"
+#include "app/options/CommandLine.h"
+#include "app/params/PanelPlatform.h"
+#include "app/picture/PictureSave.h"
+#include "app/platform/AllocatorSetting.h"
+#include "app/platform/FramePlatform.h"
+#include "app/platform/PointerPlatform.h"
+#include "app/pointer/PointerCallbacks.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
 #include "lighting/PhongPrograms.h"
@@ -88,6 +89,7 @@ void StartPanelIfAsked(GLFWwindow* window, const CommandLine& options)
     if (!options.panel) {
         return;
     }
+    SetPictureFolder(options.pictures);
     glfwSetKeyCallback(window, OnKeyBesidePanel);
     if (!StartPanel(window)) {
         glfwSetKeyCallback(window, OnKey);

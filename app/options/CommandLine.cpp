@@ -11,6 +11,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             options.fileLines = true;
         } else if (std::strcmp(argv[i], "--panel") == 0) {
             options.panel = true;
+        } else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {
+            options.pictures = argv[++i];
         }
     }
     return options;

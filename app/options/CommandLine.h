@@ -3,6 +3,8 @@
 // options always ignored every argument.
 #pragma once
 
+#include <string>
+
 struct CommandLine {
     // --file-lines: every shader error that names a line of Vantrel.glsl
     // is also printed as PATH:LINE: after the log it came from, the form
@@ -10,6 +12,9 @@ struct CommandLine {
     bool fileLines = false;
     // --panel: the parameter panel drawn in the demo's window.
     bool panel = false;
+    // --pictures DIR: the folder the panel's "Save picture" writes its
+    // numbered PNG files to; empty is the working directory.
+    std::string pictures;
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
