@@ -7,47 +7,39 @@ namespace {
 
 using Values = std::vector<std::pair<std::string, ParamValue>>;
 
-// The smooth, lit picture a learner wants first: filled, per-fragment
-// shading, and a mesh fine enough for the wavy surface to look wavy.
-Values LitValues()
+// Every preset but Start sets the same entries (the polygons, the program,
+// the mesh, the four terms and the four lights), so each gives the same
+// picture whatever preset or key came before it; the view, the animation
+// and the colours stay as they are.
+Values LitWith(bool emissive, bool ambient, bool diffuse, bool specular, bool pointLights)
 {
-    return {
+    // The smooth, lit picture a learner wants first: filled, per-fragment
+    // shading, and a mesh fine enough for the wavy surface to look wavy.
+    Values values = {
         {"shading.fill", ParamValue::Flag(true)},
         {"shading.gouraud", ParamValue::Flag(false)},
         {"shading.meshResolution", ParamValue::Scalar(40)},
+        {"shading.emissive", ParamValue::Flag(emissive)},
+        {"shading.ambient", ParamValue::Flag(ambient)},
+        {"shading.diffuse", ParamValue::Flag(diffuse)},
+        {"shading.specular", ParamValue::Flag(specular)},
     };
-}
-
-// Lit, with only the named lighting terms on.
-Values LitWithTerms(bool emissive, bool ambient, bool diffuse, bool specular)
-{
-    Values values = LitValues();
-    values.push_back({"shading.emissive", ParamValue::Flag(emissive)});
-    values.push_back({"shading.ambient", ParamValue::Flag(ambient)});
-    values.push_back({"shading.diffuse", ParamValue::Flag(diffuse)});
-    values.push_back({"shading.specular", ParamValue::Flag(specular)});
-    return values;
-}
-
-Values SpotlightAloneValues()
-{
-    Values values = LitValues();
-    for (int k = 0; k < 4; k++) {
-        values.push_back({"lights[" + std::to_string(k) + "].enabled", ParamValue::Flag(k == 3)});
+    for (int k = 0; k < 3; k++) {
+        values.push_back(
+            {"lights[" + std::to_string(k) + "].enabled", ParamValue::Flag(pointLights)});
     }
+    values.push_back({"lights[3].enabled", ParamValue::Flag(true)});
     return values;
 }
 
 std::vector<Preset> BuildPresets()
 {
-    // Each but Start begins from the start values, so a preset gives the
-    // same picture whatever was changed before it.
     return {
         {"Start", true, {}},
-        {"Lit", true, LitValues()},
-        {"Diffuse only", true, LitWithTerms(false, false, true, false)},
-        {"Specular only", true, LitWithTerms(false, false, false, true)},
-        {"Spotlight alone", true, SpotlightAloneValues()},
+        {"Lit", false, LitWith(true, true, true, true, true)},
+        {"Diffuse only", false, LitWith(false, false, true, false, true)},
+        {"Specular only", false, LitWith(false, false, false, true, true)},
+        {"Spotlight alone", false, LitWith(true, true, true, true, false)},
     };
 }
 

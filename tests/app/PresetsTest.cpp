@@ -59,7 +59,7 @@ TEST_F(PresetsTest, EveryNamedPresetExistsAndTheTableTakesAllItsValues)
     EXPECT_NE(refused[0].find("Nothing"), std::string::npos);
 }
 
-TEST_F(PresetsTest, PresetsStartFromTheStartValuesAndSetTheirOwn)
+TEST_F(PresetsTest, PresetsSetTheirValuesWhateverCameBeforeAndLeaveTheRest)
 {
     struct Case {
         const char* preset;
@@ -76,7 +76,8 @@ TEST_F(PresetsTest, PresetsStartFromTheStartValuesAndSetTheirOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        // Changes made before a preset do not survive it.
+        // Changes of a preset's entries do not survive it; others do (but
+        // Start's, which is the table's reset).
         Set("shading.culling", ParamValue::Flag(false));
         Set("lights[1].enabled", ParamValue::Flag(false));
         Set("shading.meshResolution", ParamValue::Scalar(7));
@@ -89,7 +90,7 @@ TEST_F(PresetsTest, PresetsStartFromTheStartValuesAndSetTheirOwn)
         EXPECT_EQ(Flag("shading.diffuse"), c.diffuse);
         EXPECT_EQ(Flag("shading.specular"), c.specular);
         EXPECT_EQ(Scalar("shading.meshResolution"), c.mesh);
-        EXPECT_TRUE(Flag("shading.culling"));
+        EXPECT_EQ(Flag("shading.culling"), std::string(c.preset) == "Start");
         for (int k = 0; k < 4; k++) {
             const std::string light = "lights[" + std::to_string(k) + "].enabled";
             EXPECT_EQ(Flag(light.c_str()), c.lightsOn[k]) << light;
