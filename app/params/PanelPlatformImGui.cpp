@@ -46,6 +46,7 @@ constexpr double kExponentSliderMin = 1.0;
 const char* const kFolders[] = {"Shading", "Lights", "Materials", "View"};
 
 bool started = false;
+bool measured = false;  // a first frame has sized the fitted windows
 GLFWwindow* panelWindow = nullptr;
 // Where the panel's window stood in the last frame, in window units.
 ImVec2 panelMin(0.0f, 0.0f);
@@ -393,10 +394,20 @@ void DrawPanel()
     if (!started) {
         return;
     }
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    DrawPanelWindow(DrawStatusLine());
+    // A window fitted to its contents is measured in a frame it does not
+    // show: the very first is made and dropped, so the first drawn frame
+    // already has the panel and its status line.
+    for (bool measuring = !measured;; measuring = false) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        DrawPanelWindow(DrawStatusLine());
+        if (!measuring) {
+            break;
+        }
+        ImGui::EndFrame();
+    }
+    measured = true;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -422,5 +433,6 @@ void EndPanel()
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     panelWindow = nullptr;
+    measured = false;
     started = false;
 }
