@@ -36,7 +36,11 @@ export function attachOverlay(element) {
     // After emscripten's capture-phase listener, so the key has acted and
     // the demo's text (defined beside its parameter table) says the result.
     window.addEventListener('keydown', (event) => {
-        if (stopped || !isRunning()) {
+        // Keys typed into the editor or a field are not the demo's.
+        const target = event.target;
+        const typing = target instanceof HTMLElement &&
+            (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName));
+        if (stopped || !isRunning() || typing || event.ctrlKey || event.altKey || event.metaKey) {
             return;
         }
         const text = callDemoText('glintara_key_text', event.keyCode, event.shiftKey ? 1 : 0);
