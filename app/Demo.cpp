@@ -19,6 +19,7 @@
 #include "app/live/ShaderFileWatch.h"
 #include "app/options/CommandLine.h"
 #include "app/params/PanelPlatform.h"
+#include "app/picture/PictureSave.h"
 #include "app/platform/AllocatorSetting.h"
 #include "app/platform/FramePlatform.h"
 #include "app/platform/PointerPlatform.h"
@@ -90,6 +91,7 @@ void StartPanelIfAsked(GLFWwindow* window, const CommandLine& options)
     if (!options.panel) {
         return;
     }
+    SetPictureFolder(options.pictures);
     glfwSetKeyCallback(window, OnKeyBesidePanel);
     if (!StartPanel(window)) {
         glfwSetKeyCallback(window, OnKey);

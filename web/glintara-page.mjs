@@ -39,6 +39,7 @@ import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
 import {attachOverlay} from './page/overlay.mjs';
 import {attachParameterPanel} from './page/parameter-panel.mjs';
+import {attachPresets} from './page/presets.mjs';
 import {attachShare} from './page/share.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
@@ -56,6 +57,7 @@ rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 attachOrbit(canvas);
 attachParameterPanel(document.getElementById('panel-box'));
+attachPresets();
 startEditor();
 attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
 startDemo({

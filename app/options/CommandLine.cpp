@@ -73,6 +73,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             options.split = true;
         } else if (std::strcmp(argv[i], "--probe") == 0) {
             ReadProbePixel(i + 1 < argc ? argv[++i] : nullptr, options);
+        } else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {
+            options.pictures = argv[++i];
         }
     }
     return options;

@@ -29,6 +29,9 @@ struct CommandLine {
     bool probe = false;
     int probeX = 0;
     int probeY = 0;
+    // --pictures DIR: the folder the panel's "Save picture" writes its
+    // numbered PNG files to; empty is the working directory.
+    std::string pictures;
 };
 
 // Reads "X,Y" of two whole numbers 0 or more; false for anything else.

@@ -1,7 +1,8 @@
 // Desktop: the frame loop waits for events at most a sixtieth of a second
 // between frames; the key and resize callbacks run inside that wait, and
 // the watch on Vantrel.glsl is checked before each frame. The panel, when
-// there is one, is drawn over the scene before the swap.
+// there is one, is drawn over the scene before the swap, after a picture
+// asked for by its Save picture button has been read.
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/params/PanelPlatform.h"
 #include "app/platform/FramePlatform.h"
 #include "lighting/ShaderFileName.h"
+#include "app/picture/PictureSave.h"
 
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {
@@ -39,6 +41,11 @@ void RunFrameLoop(GLFWwindow* window)
     while (!glfwWindowShouldClose(window)) {
         PollShaderFileWatch(glfwGetTime());
         DrawSceneFrame();
+        // The picture as drawn, before the panel lands on it.
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        SavePictureIfRequested(width, height);
         DrawPanel();
         glfwSwapBuffers(window);
         glfwWaitEventsTimeout(1.0 / 60.0);

@@ -2,14 +2,15 @@
 // build has none): invalid UTF-8 is replaced, not thrown.
 #include "app/views/ProbeJson.h"
 
+#include "json/JsonText.h"
+
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "app/AppState.h"
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 json Number(double value)
 {
@@ -92,7 +93,7 @@ std::string ProbeJsonText(const ProbeResult& r)
              {"drawingBuffer", json::array({r.width, r.height})}};
     if (!r.answered) {
         out["error"] = r.problem;
-        return out.dump(-1, ' ', false, json::error_handler_t::replace);
+        return JsonText(out);
     }
     out["program"] = r.gouraud ? "Gouraud" : "Phong";
     if (r.object == ProbeObject::kNone) {
@@ -109,5 +110,5 @@ std::string ProbeJsonText(const ProbeResult& r)
     }
     out["drawn"] = Triple(r.drawn);
     out["difference255"] = Triple(r.difference);
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    return JsonText(out);
 }

@@ -58,6 +58,12 @@ bool ParsePpm(const std::string& data, RgbImage& image)
 
 }  // namespace
 
+bool ReadPictureFile(const std::string& path, RgbImage& image)
+{
+    std::string ppm;
+    return RunTool({"convert", path, "-depth", "8", "ppm:-"}, &ppm) == 0 && ParsePpm(ppm, image);
+}
+
 int RunTool(const std::vector<std::string>& argv, std::string* output)
 {
     int pipeFds[2] = {-1, -1};

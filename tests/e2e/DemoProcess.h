@@ -18,6 +18,10 @@ struct RgbImage {
     const unsigned char* At(int x, int y) const { return &pixels[3 * (y * width + x)]; }
 };
 
+// Reads a picture file of any format ImageMagick knows (a PNG the demo
+// saved); false when it cannot be read.
+bool ReadPictureFile(const std::string& path, RgbImage& image);
+
 // Runs a program (no shell) and returns its exit status, -1 if it could not
 // be run; its standard output goes to `output` when that is not null.
 int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr);

@@ -2,7 +2,10 @@
 // picture) that says what the picture shows when it is not simply the text
 // in the editor: the last working programs, none, or a stopped demo.
 import {hasErrors, onBuild, problemCount} from './build-records.mjs';
-import {onDemoStopped} from './demo.mjs';
+import {callDemoText, isRunning, onDemoStopped} from './demo.mjs';
+
+// How long the text of what a key changed stays over the picture.
+const keyTextMilliseconds = 2000;
 
 function problems(count) {
     return `${count} problem${count === 1 ? '' : 's'}`;
@@ -26,10 +29,36 @@ export function overlayText(build) {
 
 export function attachOverlay(element) {
     let stopped = false;
+    let buildText = '';
+    let keyTimer = null;
     onBuild((build) => {
-        if (!stopped) {
-            element.textContent = overlayText(build);
+        buildText = overlayText(build);
+        if (!stopped && keyTimer === null) {
+            element.textContent = buildText;
         }
+    });
+    // After emscripten's capture-phase listener, so the key has acted and
+    // the demo's text (defined beside its parameter table) says the result.
+    window.addEventListener('keydown', (event) => {
+        // Keys typed into the editor or a field are not the demo's.
+        const target = event.target;
+        const typing = target instanceof HTMLElement &&
+            (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName));
+        if (stopped || !isRunning() || typing || event.ctrlKey || event.altKey || event.metaKey) {
+            return;
+        }
+        const text = callDemoText('glintara_key_text', event.keyCode, event.shiftKey ? 1 : 0);
+        if (text === '') {
+            return;
+        }
+        element.textContent = text;
+        clearTimeout(keyTimer);
+        keyTimer = setTimeout(() => {
+            keyTimer = null;
+            if (!stopped) {
+                element.textContent = buildText;
+            }
+        }, keyTextMilliseconds);
     });
     onDemoStopped(() => {
         stopped = true;
