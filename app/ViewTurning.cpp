@@ -4,21 +4,13 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "app/Scene.h"
-#include "app/ViewProjection.h"
+#include "app/SceneEffects.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kAngleStep = 0.01;
-
-// The lights' eye coordinates depend on the view.
-void TurnView()
-{
-    ComputeViewMatrix();
-    PlaceLights();
-}
 
 }  // namespace
 
@@ -28,7 +20,7 @@ void TurnRight()
     if (camAzimuth > kPi) {
         camAzimuth -= kTwoPi;
     }
-    TurnView();
+    ApplyView();
 }
 
 void TurnLeft()
@@ -37,17 +29,17 @@ void TurnLeft()
     if (camAzimuth < -kPi) {
         camAzimuth += kTwoPi;
     }
-    TurnView();
+    ApplyView();
 }
 
 void TiltDown()
 {
     camElevation = std::max(camElevation - kAngleStep, -kViewElevationLimit);
-    TurnView();
+    ApplyView();
 }
 
 void TiltUp()
 {
     camElevation = std::min(camElevation + kAngleStep, kViewElevationLimit);
-    TurnView();
+    ApplyView();
 }

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "tests/support/ConsoleCapture.h"
 #include "app/Demo.h"
-#include "tests/support/GlContextTest.h"
-#include "shadermgr/GlShaderMgr.h"
-#include "lighting/PhongPrograms.h"
 #include "app/Scene.h"
-#include "tests/support/TestFiles.h"
 #include "app/ViewProjection.h"
+#include "lighting/PhongPrograms.h"
+#include "shadermgr/GlShaderMgr.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void SetUpSceneWith(const std::string& shaderFile)
 {
     GlShaderMgr::ClearRegistry();
     PhongPrograms = PhongProgramsData();
-    ResetAppStateForTesting();
+    PutAppState(AppStateAtProgramStart());
     DrainGlErrors();
     ScratchDir dir;
     dir.WriteFile("Vantrel.glsl", shaderFile);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Scene.h"
 #include "app/params/Parameters.h"
 #include "app/params/ParametersJson.h"
-#include "app/Scene.h"
 #include "lighting/LightingProgramBuild.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/support/ConsoleCapture.h"
@@ -31,7 +31,8 @@ class ParametersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ResetAppStateForTesting();
+        // The table's own reset: this program has no GL context for the
+        // scene's.
         ResetParameters();
     }
 };
@@ -191,7 +192,7 @@ TEST_F(ParametersTest, SetThenGetGivesTheValueBackForEveryKind)
     EXPECT_FALSE(lights[2].IsEnabled);
     EXPECT_EQ(meshResolution, 3);
     EXPECT_EQ(orbitStep, 0.0123456789012345);
-    EXPECT_EQ(materialValues[kFloorMaterial].SpecularExponent, 12.5f);
+    EXPECT_EQ(floorMaterial.SpecularExponent, 12.5f);
     EXPECT_EQ(lights[0].DiffuseColor.x, 1.0);
     EXPECT_EQ(lights[0].DiffuseColor.y, 0.0);
     EXPECT_EQ(lightWorldPositions[0].z, 3.25);
@@ -227,7 +228,9 @@ const Refusal kRefusals[] = {
     {"lights[2].specular", ParamValue::Triple(0.5, 5.0, 0.5), "0 to 4"},
     {"lights[2].specular", ParamValue::Triple(-0.5, 0.0, 0.0), "0 to 4"},
     {"lights[3].cutoff", ParamValue::Scalar(95.0), "0 to 90"},
-    {"view.animationSpeed", ParamValue::Scalar(0.0), "to 0.1"},
+    // Any positive step the X keys reach, but no zero one.
+    {"view.animationSpeed", ParamValue::Scalar(0.0), "not 0"},
+    {"view.animationSpeed", ParamValue::Scalar(-1e-3), "not -0.001"},
     {"view.animationPhase", ParamValue::Scalar(1.0005), "0 to 1"},
     {"lights[3].direction", ParamValue::Triple(0, 0, 0), "zero direction"},
     // Directions are not clamped: a component just outside is refused.
@@ -272,7 +275,7 @@ TEST_F(ParametersTest, NumbersLessThanAStepOutsideTheRangeAreClampedWhereTheTabl
         {"lights[0].position", ParamValue::Triple(20.05, 0, -20.01),
          ParamValue::Triple(20, 0, -20)},
         {"materials.cylinders.exponent", ParamValue::Scalar(256.5), ParamValue::Scalar(256)},
-        {"lights[3].cutoff", ParamValue::Scalar(-0.05), ParamValue::Scalar(0.0)},
+        {"lights[3].cutoff", ParamValue::Scalar(-0.005), ParamValue::Scalar(0.0)},
     };
     for (const Clamp& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,14 +392,14 @@ TEST_F(ParametersTest, ResetAllReturnsTheScenesStartValuesBitForBit)
     ExpectVec(spotWorldPosition, 0, 6, 4, "spot world position");
     ExpectVec(spotWorldDirection, 0, -1, -0.5, "spot world direction");
 
-    ExpectMaterial(materialValues[kFloorMaterial], Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4),
-                   Vec3d(0.8, 0.8, 0.8), 75.0f, "floor");
-    ExpectMaterial(materialValues[kSurfaceMaterial], Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4),
+    ExpectMaterial(floorMaterial, Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4), Vec3d(0.8, 0.8, 0.8),
+                   75.0f, "floor");
+    ExpectMaterial(surfaceMaterial, Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4),
                    Vec3d(0.8, 0.8, 0.8), 50.0f, "surface");
-    ExpectMaterial(materialValues[kCylinderMaterial], Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4),
-                   Vec3d(1, 1, 1), 50.0f, "cylinders");
-    ExpectMaterial(materialValues[kOrbiterMaterial], Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0),
-                   Vec3d(1, 1, 1), 100.0f, "ellipsoid");
+    ExpectMaterial(cylinderMaterial, Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4), Vec3d(1, 1, 1),
+                   50.0f, "cylinders");
+    ExpectMaterial(orbiterMaterial, Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0), Vec3d(1, 1, 1),
+                   100.0f, "ellipsoid");
 }
 
 TEST_F(ParametersTest, CutoffDegreesAndCosineRoundTrip)
