@@ -167,7 +167,7 @@ void AddShading(TableBuilder& t)
              "phGlobal.UseHalfwayVector");
     // The value stays "Gouraud selected", as links and the page know it; a
     // panel shows it the other way round, checked while Phong is drawn.
-    t.Toggle("shading.gouraud", "Phong (per fragment) (P)", &gouraudSelected, SceneChange::Program)
+    t.Toggle("shading.gouraud", "Phong (per fragment)", &gouraudSelected, SceneChange::Program)
         .info.inverted = true;
     t.Toggle("shading.fill", "Filled polygons (W)", &fillMode, SceneChange::FillMode);
     t.Toggle("shading.culling", "Back-face culling (C)", &cullingOn, SceneChange::Culling);

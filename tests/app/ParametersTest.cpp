@@ -5,6 +5,7 @@
 // bit, the cut-off's degrees over its cosine, and the JSON the page reads.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,7 @@
 
 #include "app/AppState.h"
 #include "app/Scene.h"
+#include "app/SceneEffects.h"
 #include "app/params/Parameters.h"
 #include "app/params/ParametersJson.h"
 #include "lighting/LightingProgramBuild.h"
@@ -137,6 +139,87 @@ TEST_F(ParametersTest, NamesAreUniqueAndEveryEntryIsWellFormed)
           "lights[1].enabled", "lights[2].enabled", "lights[3].enabled"}) {
         ASSERT_GE(FindParameter(key), 0) << key;
         EXPECT_EQ(ParameterAt(FindParameter(key)).kind, ParamKind::Toggle) << key;
+    }
+}
+
+// What a panel needs to show the table to a learner: sub-folders named
+// for what they hold, the program choice the way round a learner reads it,
+// and logarithmic sliders where a value spans decades.
+TEST_F(ParametersTest, EntriesCarryWhatAPanelShowsALearner)
+{
+    const struct {
+        const char* prefix;
+        const char* group;
+    } groups[] = {
+        {"shading.", ""},
+        {"lights[0].", "Light 1 (white)"},
+        {"lights[1].", "Light 2 (yellow)"},
+        {"lights[2].", "Light 3 (cyan)"},
+        {"lights[3].", "Spotlight"},
+        {"materials.floor.", "Floor"},
+        {"materials.surface.", "Wavy surface"},
+        {"materials.cylinders.", "Cylinders"},
+        {"materials.ellipsoid.", "Ellipsoid"},
+        {"view.", ""},
+    };
+    const std::set<std::string> logarithmic = {
+        "materials.floor.exponent", "materials.surface.exponent", "materials.cylinders.exponent",
+        "materials.ellipsoid.exponent", "view.animationSpeed"};
+    for (int i = 0; i < NumParameters(); i++) {
+        const ParamInfo& p = ParameterAt(i);
+        SCOPED_TRACE(p.name);
+        int matched = 0;
+        for (const auto& g : groups) {
+            if (p.name.rfind(g.prefix, 0) == 0) {
+                EXPECT_EQ(p.group, g.group);
+                matched++;
+            }
+        }
+        EXPECT_EQ(matched, 1) << "every entry in one group";
+        EXPECT_EQ(p.inverted, p.name == "shading.gouraud");
+        EXPECT_EQ(p.logarithmic, logarithmic.count(p.name) == 1);
+        if (p.logarithmic) {
+            EXPECT_GT(p.displayMin, 0.0);
+            EXPECT_LT(p.displayMin, p.displayMax);
+            EXPECT_GE(p.displayMin, p.min);
+            EXPECT_LE(p.displayMax, p.max);
+        } else {
+            EXPECT_EQ(p.displayMin, p.min);
+            EXPECT_EQ(p.displayMax, p.max);
+        }
+    }
+    const ParamInfo& program = ParameterAt(FindParameter("shading.gouraud"));
+    EXPECT_EQ(program.label, "Phong (per fragment)");
+    EXPECT_TRUE(program.start.IsOn()) << "the value stays Gouraud selected";
+    EXPECT_EQ(ParameterAt(FindParameter("lights[3].cutoff")).step, 0.01);
+    const ParamInfo& exponent = ParameterAt(FindParameter("materials.floor.exponent"));
+    EXPECT_EQ(exponent.displayMin, 1.0);
+    EXPECT_EQ(exponent.displayMax, 256.0);
+    EXPECT_EQ(exponent.min, 0.0) << "0 stays a value the table takes";
+}
+
+// The X keys put no limit on the step but keep it a normal positive
+// double: the table takes every step they reach, and shows it as it is.
+TEST_F(ParametersTest, AnimationStepTakesEveryStepTheXKeysReach)
+{
+    for (const double factor : {std::sqrt(2.0), std::sqrt(0.5)}) {
+        SCOPED_TRACE(factor);
+        ResetParameters();
+        double last = -1.0;
+        int presses = 0;
+        while (orbitStep != last && presses < 5000) {
+            last = orbitStep;
+            ScaleOrbitStep(factor);
+            presses++;
+            ParamValue shown;
+            ASSERT_TRUE(GetParameter("view.animationSpeed", shown));
+            ASSERT_EQ(shown.v[0], orbitStep);
+            std::string reason;
+            ASSERT_TRUE(SetParameter("view.animationSpeed", shown, reason))
+                << orbitStep << ": " << reason;
+        }
+        EXPECT_GT(presses, 1000) << "the keys went all the way";
+        EXPECT_TRUE(orbitStep >= DBL_MIN && orbitStep <= DBL_MAX) << orbitStep;
     }
 }
 
