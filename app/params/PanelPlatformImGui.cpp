@@ -70,11 +70,13 @@ bool EditValue(const ParamInfo& p, ParamValue& value)
         case ParamKind::Angle: {
             double x = value.v[0];
             ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
-            if (p.min > 0.0 && p.max / p.min >= 1000.0) {
+            if (p.logarithmic) {
                 flags |= ImGuiSliderFlags_Logarithmic;
             }
-            if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &p.min, &p.max,
-                                    NumberFormat(p), flags)) {
+            // The slider's ends, not the range: ImGui takes at most half
+            // the doubles' range, and the animation step's range is all of it.
+            if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &p.displayMin,
+                                    &p.displayMax, NumberFormat(p), flags)) {
                 value = ParamValue::Scalar(x);
                 return true;
             }
