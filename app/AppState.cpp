@@ -1,4 +1,4 @@
-// Start values of the application state.
+// Start values of the application state, each written here only.
 #include "app/AppState.h"
 
 bool gouraudSelected = true;
@@ -25,29 +25,74 @@ PhMaterialData orbiterMaterial;
 GlGeomSphere sphereMesh(6, 6);
 GlGeomCylinder cylinderMesh(1, 1, 1);
 
-void ResetAppStateForTesting()
+AppStateValues CurrentAppState()
 {
-    gouraudSelected = true;
-    activeModelviewLoc = 0;
-    fillMode = false;
-    cullingOn = true;
-    animationOn = true;
-    orbitPhase = 0.0;
-    orbitStep = 0.001;
-    meshResolution = 4;
-    halfwayOn = false;
-    fresnelOn = false;
-    camAzimuth = kStartCamAzimuth;
-    camElevation = kStartCamElevation;
-    viewZoom = 1.0;
-    viewMatrix = Mat4d();
-    projMatrix = Mat4d();
-    globalSettings = PhGlobalData();
-    for (PhLightData& light : lights) {
-        light = PhLightData();
+    AppStateValues v{gouraudSelected,
+                     activeModelviewLoc,
+                     fillMode,
+                     cullingOn,
+                     animationOn,
+                     orbitPhase,
+                     orbitStep,
+                     meshResolution,
+                     halfwayOn,
+                     fresnelOn,
+                     camAzimuth,
+                     camElevation,
+                     viewZoom,
+                     viewMatrix,
+                     projMatrix,
+                     globalSettings,
+                     {},
+                     floorMaterial,
+                     surfaceMaterial,
+                     cylinderMaterial,
+                     orbiterMaterial};
+    for (int k = 0; k < kNumLights; k++) {
+        v.lights[k] = lights[k];
     }
-    floorMaterial = PhMaterialData();
-    surfaceMaterial = PhMaterialData();
-    cylinderMaterial = PhMaterialData();
-    orbiterMaterial = PhMaterialData();
+    return v;
 }
+
+void PutAppState(const AppStateValues& v)
+{
+    gouraudSelected = v.gouraudSelected;
+    activeModelviewLoc = v.activeModelviewLoc;
+    fillMode = v.fillMode;
+    cullingOn = v.cullingOn;
+    animationOn = v.animationOn;
+    orbitPhase = v.orbitPhase;
+    orbitStep = v.orbitStep;
+    meshResolution = v.meshResolution;
+    halfwayOn = v.halfwayOn;
+    fresnelOn = v.fresnelOn;
+    camAzimuth = v.camAzimuth;
+    camElevation = v.camElevation;
+    viewZoom = v.viewZoom;
+    viewMatrix = v.viewMatrix;
+    projMatrix = v.projMatrix;
+    globalSettings = v.globalSettings;
+    for (int k = 0; k < kNumLights; k++) {
+        lights[k] = v.lights[k];
+    }
+    floorMaterial = v.floorMaterial;
+    surfaceMaterial = v.surfaceMaterial;
+    cylinderMaterial = v.cylinderMaterial;
+    orbiterMaterial = v.orbiterMaterial;
+}
+
+const AppStateValues& AppStateAtProgramStart()
+{
+    // Taken during static initialisation, after the definitions above in
+    // this file (so from their initialisers), before main changes any.
+    static const AppStateValues start = CurrentAppState();
+    return start;
+}
+
+namespace {
+
+// Forces the copy before main: a function-local static alone would be taken
+// at its first use, after the demo had changed the state.
+const AppStateValues& startTaken = AppStateAtProgramStart();
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The demo's application state: module-level variables shared by the
-// frame loop, the keyboard, the view and the scene, with their start values
-// in AppState.cpp.
+// frame loop, the keyboard, the view and the scene. Their initialisers in
+// AppState.cpp are the one place their start values are written; the
+// scene's reset puts them back from a copy taken at program start.
 #pragma once
 
 #include "geometry/GlGeomCylinder.h"
@@ -40,6 +41,34 @@ extern PhMaterialData orbiterMaterial;
 extern GlGeomSphere sphereMesh;
 extern GlGeomCylinder cylinderMesh;
 
-// Puts every variable above back to its start value (CPU side only; GL
-// objects are kept). Tests use it between cases.
-void ResetAppStateForTesting();
+// Every variable above but the two meshes, as one value: what the scene's
+// reset puts back and what the parameter table reads its start values
+// from without disturbing the running demo.
+struct AppStateValues {
+    bool gouraudSelected;
+    int activeModelviewLoc;
+    bool fillMode;
+    bool cullingOn;
+    bool animationOn;
+    double orbitPhase;
+    double orbitStep;
+    int meshResolution;
+    bool halfwayOn;
+    bool fresnelOn;
+    double camAzimuth;
+    double camElevation;
+    double viewZoom;
+    Mat4d viewMatrix;
+    Mat4d projMatrix;
+    PhGlobalData globalSettings;
+    PhLightData lights[kNumLights];
+    PhMaterialData floorMaterial;
+    PhMaterialData surfaceMaterial;
+    PhMaterialData cylinderMaterial;
+    PhMaterialData orbiterMaterial;
+};
+
+AppStateValues CurrentAppState();
+void PutAppState(const AppStateValues& values);
+// The values every variable had when the process started.
+const AppStateValues& AppStateAtProgramStart();

@@ -2,55 +2,21 @@
 // sends to GL what the change touches (GL state, the uniform buffer, the
 // meshes); drawing picks up the rest in the next frame.
 //
+// Each key writes its state and calls the one function of its effect
+// (app/SceneEffects.h), the same the parameter table and the pointer use.
 // A press and an auto-repeat act alike; a release does nothing. Of the
 // modifier bits only Shift counts.
 #include "app/Keyboard.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <cfloat>
 #include <cmath>
 
 #include "app/AppState.h"
-#include "app/FloorAndSurface.h"
-#include "app/GlErrors.h"
-#include "app/ProgramState.h"
-#include "app/Scene.h"
-#include "app/ViewProjection.h"
+#include "app/SceneEffects.h"
 #include "app/ViewTurning.h"
-#include "geometry/PolygonModePlatform.h"
-#include "lighting/PhongPrograms.h"
 
 namespace {
-
-void ToggleLight(int k)
-{
-    lights[k].IsEnabled = !lights[k].IsEnabled;
-    PlaceLights();
-}
-
-void ToggleCulling()
-{
-    cullingOn = !cullingOn;
-    if (cullingOn) {
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-}
-
-void ToggleFillMode()
-{
-    fillMode = !fillMode;
-    SetPolygonOutlines(!fillMode);
-}
-
-void ToggleProgram()
-{
-    gouraudSelected = !gouraudSelected;
-    SelectActiveModelviewLoc();
-}
 
 void ChangeMeshResolution(bool up)
 {
@@ -62,29 +28,13 @@ void ChangeMeshResolution(bool up)
             meshResolution <= kMinMeshResolution + 1 ? kMinMeshResolution : meshResolution - 1;
     }
     // Rebuilt also at a limit, where the value stayed.
-    BuildFloorMesh();
-    BuildSurfaceMesh();
-    ReportGlErrors();
-    ApplyMeshResolution();
+    RebuildMeshes();
 }
 
-// The step stays a normal, finite, positive double: a step that would
-// leave that range is not taken, so the phase never becomes NaN (an
-// infinite step) and the animation can always be sped up again (a step
-// of 0 could not).
-void ChangeOrbitStep(bool faster)
+void ToggleGlobalSwitch(bool& field)
 {
-    if (faster) {
-        const double next = orbitStep * std::sqrt(2.0);
-        if (next <= DBL_MAX) {
-            orbitStep = next;
-        }
-    } else {
-        const double next = orbitStep * std::sqrt(0.5);
-        if (next >= DBL_MIN) {
-            orbitStep = next;
-        }
-    }
+    field = !field;
+    ApplyGlobalSettings();
 }
 
 }  // namespace
@@ -100,56 +50,55 @@ void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
         case GLFW_KEY_2:
         case GLFW_KEY_3:
         case GLFW_KEY_4:
-            ToggleLight(key - GLFW_KEY_1);
+            lights[key - GLFW_KEY_1].IsEnabled = !lights[key - GLFW_KEY_1].IsEnabled;
+            ApplyLights();
             break;
         case GLFW_KEY_A:
-            globalSettings.EnableAmbient = !globalSettings.EnableAmbient;
-            globalSettings.Upload();
+            ToggleGlobalSwitch(globalSettings.EnableAmbient);
             break;
         case GLFW_KEY_C:
-            ToggleCulling();
+            cullingOn = !cullingOn;
+            ApplyCulling();
             break;
         case GLFW_KEY_D:
-            globalSettings.EnableDiffuse = !globalSettings.EnableDiffuse;
-            globalSettings.Upload();
+            ToggleGlobalSwitch(globalSettings.EnableDiffuse);
             break;
         case GLFW_KEY_E:
-            globalSettings.EnableEmissive = !globalSettings.EnableEmissive;
-            globalSettings.Upload();
+            ToggleGlobalSwitch(globalSettings.EnableEmissive);
             break;
         case GLFW_KEY_F:
             // The material reaches the shaders when the surface is next drawn.
             fresnelOn = !fresnelOn;
-            SetMaterials();
-            globalSettings.Upload();
+            ApplyFresnel();
+            ApplyGlobalSettings();
             break;
         case GLFW_KEY_H:
             halfwayOn = shift;
-            globalSettings.UseHalfwayVector = shift;
-            globalSettings.Upload();
+            ApplyHalfway();
             break;
         case GLFW_KEY_M:
             ChangeMeshResolution(shift);
             break;
         case GLFW_KEY_P:
-            ToggleProgram();
+            gouraudSelected = !gouraudSelected;
+            ApplyProgramChoice();
             break;
         case GLFW_KEY_R:
             animationOn = !animationOn;
             break;
         case GLFW_KEY_S:
-            globalSettings.EnableSpecular = !globalSettings.EnableSpecular;
-            globalSettings.Upload();
+            ToggleGlobalSwitch(globalSettings.EnableSpecular);
             break;
         case GLFW_KEY_V:
-            globalSettings.LocalViewer = !globalSettings.LocalViewer;
-            globalSettings.Upload();
+            ToggleGlobalSwitch(globalSettings.LocalViewer);
             break;
         case GLFW_KEY_W:
-            ToggleFillMode();
+            fillMode = !fillMode;
+            ApplyFillMode();
             break;
         case GLFW_KEY_X:
-            ChangeOrbitStep(shift);
+            // Never clamped to a panel's range: any positive step.
+            ScaleOrbitStep(shift ? std::sqrt(2.0) : std::sqrt(0.5));
             break;
         case GLFW_KEY_ESCAPE:
             glfwSetWindowShouldClose(window, GLFW_TRUE);
@@ -168,7 +117,7 @@ void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
             break;
         default:
             // Changes nothing visible.
-            globalSettings.Upload();
+            ApplyGlobalSettings();
             break;
     }
 }

@@ -1,12 +1,13 @@
-// The scene: its one-time set-up, the global settings, the four lights and
-// four materials, where each object stands, the one animation, the light
-// markers, and the whole frame that draws them.
+// The scene: its one-time set-up and its reset, the global settings, the
+// four lights and four materials, where each object stands, the one
+// animation, the light markers, and the whole frame that draws them.
 //
 // Lights hold eye coordinates, so every change of the view is followed by
 // PlaceLights; the spotlight's direction is taken afresh from its world
 // direction each time, so no error builds up over many view changes. The
-// values the scene starts from (and a panel may change) are the parameter
-// table's: the records, world places and materials are filled from it.
+// start values of the records are written here once (SetGlobalSettings,
+// SetLightStartFields, SetMaterials, the world places); a panel changes
+// the records themselves afterwards, through the parameter table.
 #include "app/Scene.h"
 
 #include <GL/glew.h>
@@ -15,20 +16,14 @@
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
-#include "app/platform/FramePlatform.h"
 #include "app/GlErrors.h"
-#include "app/params/Parameters.h"
 #include "app/ProgramState.h"
+#include "app/SceneEffects.h"
+#include "app/SceneRecords.h"
 #include "app/ViewProjection.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 #include "math/Angles.h"
-
-// Filled from the parameter table by SetSceneStartRecords.
-Vec3d lightWorldPositions[3];
-Vec3d spotWorldPosition;
-Vec3d spotWorldDirection;
-PhMaterialData materialValues[kNumMaterials];
 
 namespace {
 
@@ -53,12 +48,6 @@ void SendModelview(const Mat4d& modelview)
     NoteOutlineModelview(floats);
 }
 
-void SetGlobalSettings()
-{
-    globalSettings.NumLights = kNumLights;
-    globalSettings.UseHalfwayVector = halfwayOn;
-}
-
 void AdvanceAnimation()
 {
     if (!animationOn) {
@@ -76,10 +65,7 @@ void AdvanceAnimation()
 void SetupScene()
 {
     InitFloorAndSurfaceArrays();
-    BuildFloorMesh();
-    BuildSurfaceMesh();
-    ReportGlErrors();
-    ApplyMeshResolution();
+    RebuildMeshes();
     sphereMesh.InitializeAttribLocations(phPositionLocation, phNormalLocation, phTexCoordsLocation);
     cylinderMesh.InitializeAttribLocations(phPositionLocation, phNormalLocation,
                                            phTexCoordsLocation);
@@ -87,56 +73,27 @@ void SetupScene()
     ComputeViewMatrix();
     ReportGlErrors();
     BuildLightingPrograms();
-    SetSceneStartRecords();
+    SelectActiveModelviewLoc();
+    SetStartGlobalSettings();
+    globalSettings.Upload();
+    SetLightStartFields();
+    PlaceLights();
+    SetMaterials();
     ReportGlErrors();
 }
 
-void SetSceneStartRecords()
+void ResetSceneToStart()
 {
+    DiscardSceneChanges();
+    PutSceneStateToStart();
+    RebuildMeshes();
     SelectActiveModelviewLoc();
-    // The global ambient colour, the lights' flags, colours, spot settings
-    // and world places, and the materials' values.
-    PutSceneValuesToStart();
-    SetGlobalSettings();
     globalSettings.Upload();
-    lights[3].IsSpotLight = true;
     PlaceLights();
-    SetMaterials();
-}
-
-void PlaceLights()
-{
-    for (int k = 0; k < kNumLights; k++) {
-        PlaceLight(k);
-    }
-}
-
-void PlaceLight(int k)
-{
-    if (k < 3) {
-        lights[k].SetPositionFromWorld(viewMatrix, lightWorldPositions[k]);
-    } else {
-        lights[3].SetPositionFromWorld(viewMatrix, spotWorldPosition);
-        lights[3].SpotDirection = viewMatrix.TransformDirection(spotWorldDirection);
-        lights[3].SpotDirection.Normalize();
-    }
-    lights[k].Upload(k);
-}
-
-void SetMaterials()
-{
-    floorMaterial = materialValues[kFloorMaterial];
-    surfaceMaterial = materialValues[kSurfaceMaterial];
-    surfaceMaterial.UseFresnel = fresnelOn;
-    cylinderMaterial = materialValues[kCylinderMaterial];
-    orbiterMaterial = materialValues[kOrbiterMaterial];
-}
-
-void ApplyMeshResolution()
-{
-    const int n = meshResolution;
-    sphereMesh.SetResolution(n, n);
-    cylinderMesh.SetResolution(n, n, n);
+    ApplyCulling();
+    ApplyFillMode();
+    // The projection at zoom 1 for the framebuffer's size.
+    ApplyZoom();
 }
 
 void DrawFloor()
@@ -239,7 +196,7 @@ void SetFrameView(void (*view)())
 
 void DrawSceneFrame()
 {
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     if (frameView != nullptr) {
         frameView();
         return;
@@ -250,9 +207,11 @@ void DrawSceneFrame()
 void DrawSelectedProgramFrame()
 {
     BeginFrame();
-    if (SelectedProgram() == 0 && !DrawsWithoutProgram()) {
-        // Every draw would only raise a GL error: the frame is the clear,
-        // and the animation goes on as if it were drawn.
+    if (SelectedProgram() == 0) {
+        // Nothing to draw with: WebGL refuses every such draw, and a
+        // desktop compatibility context would draw the meshes untransformed
+        // with its fixed function, a picture of nothing in the scene. The
+        // frame is the clear, and the animation goes on as if it were drawn.
         AdvanceAnimation();
         ReportGlErrors();
         return;

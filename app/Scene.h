@@ -1,36 +1,19 @@
-// The scene: set-up, global settings, four lights, four materials, the
-// placing of the objects, the animation and the light markers.
+// The scene: set-up and reset, the placing of the objects, the animation,
+// the light markers and the frame. Its records and their start values are
+// app/SceneRecords.h, the effects of changes app/SceneEffects.h; both are
+// included here, so this header is the whole of the scene's interface.
 #pragma once
 
-#include "lighting/PhongRecords.h"
-#include "math/LinearR4.h"
-
-// World positions of the point lights 0 to 2, where their markers stand,
-// and the spotlight's world position and direction: PlaceLights maps them
-// to eye coordinates. Their values come from the parameter table
-// (app/params/Parameters.h), which SetSceneStartRecords starts them from.
-extern Vec3d lightWorldPositions[3];
-extern Vec3d spotWorldPosition;
-extern Vec3d spotWorldDirection;
-
-// What SetMaterials copies into the four materials, in the order floor,
-// wavy surface, cylinders, ellipsoid; the surface's UseFresnel is
-// fresnelOn instead. Held by the parameter table like the positions.
-enum SceneMaterial : int { kFloorMaterial, kSurfaceMaterial, kCylinderMaterial, kOrbiterMaterial };
-constexpr int kNumMaterials = 4;
-extern PhMaterialData materialValues[kNumMaterials];
+#include "app/SceneEffects.h"
+#include "app/SceneRecords.h"
 
 void SetupScene();
-// The part of SetupScene after the lighting programs are built: the
-// selected model-view location, the global settings and the four lights
-// filled and uploaded, the materials filled. Tests call it again to go back
-// to the start state without making new GL objects.
-void SetSceneStartRecords();
-void PlaceLights();
-// PlaceLights for light k alone: its eye-space place, then its upload.
-void PlaceLight(int k);
-void SetMaterials();
-void ApplyMeshResolution();
+// The scene's reset: every variable of the application state, the
+// lights' world places, the lighting records and the materials back to
+// how set-up leaves them, and with them the view matrix, the meshes, the
+// uniform buffer, culling, polygon mode and the projection (for the last
+// framebuffer size). No GL object is made; marked changes are dropped.
+void ResetSceneToStart();
 // Draws the floor with the identity model transform and its material.
 void DrawFloor();
 // Binds the surface's vertex array, sets its material and model-view
@@ -39,10 +22,10 @@ void DrawWavySurface();
 void DrawAnimatedObjects();
 void DrawLightMarkers();
 // The start of every frame: clear colour and depth, make the selected
-// lighting program current.
+// lighting program current (0 when it failed to build).
 void BeginFrame();
-// One whole frame without the swap: the parameter changes applied, then
-// the frame view's frame when one is set, else DrawSelectedProgramFrame.
+// One whole frame without the swap: the marked changes applied, then the
+// frame view's frame when one is set, else DrawSelectedProgramFrame.
 void DrawSceneFrame();
 // Clear, select program, draw all, check errors: the frame of one program.
 void DrawSelectedProgramFrame();

@@ -7,6 +7,10 @@
 
 struct GLFWwindow;
 
+// The range of viewZoom.
+constexpr double kMinViewZoom = 0.5;
+constexpr double kMaxViewZoom = 4.0;
+
 // The half extents X and Y of the near-plane window for a framebuffer, at
 // the zoom viewZoom: both shrink by the zoom together.
 struct FrustumExtents {

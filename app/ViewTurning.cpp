@@ -4,20 +4,12 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "app/Scene.h"
-#include "app/ViewProjection.h"
+#include "app/SceneEffects.h"
 #include "math/Angles.h"
 
 namespace {
 
 constexpr double kAngleStep = 0.01;
-
-// The lights' eye coordinates depend on the view.
-void TurnView()
-{
-    ComputeViewMatrix();
-    PlaceLights();
-}
 
 }  // namespace
 
@@ -27,7 +19,7 @@ void TurnRight()
     if (camAzimuth > kPi) {
         camAzimuth -= kTwoPi;
     }
-    TurnView();
+    ApplyView();
 }
 
 void TurnLeft()
@@ -36,17 +28,17 @@ void TurnLeft()
     if (camAzimuth < -kPi) {
         camAzimuth += kTwoPi;
     }
-    TurnView();
+    ApplyView();
 }
 
 void TiltDown()
 {
     camElevation = std::max(camElevation - kAngleStep, -kViewElevationLimit);
-    TurnView();
+    ApplyView();
 }
 
 void TiltUp()
 {
     camElevation = std::min(camElevation + kAngleStep, kViewElevationLimit);
-    TurnView();
+    ApplyView();
 }

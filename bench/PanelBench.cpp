@@ -16,9 +16,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Scene.h"
+#include "app/SceneEffects.h"
 #include "app/params/PanelPlatform.h"
 #include "app/params/Parameters.h"
-#include "app/Scene.h"
 #include "tools/SceneWindow.h"
 
 namespace {
@@ -42,7 +43,7 @@ void PrepareScene()
     Set("shading.meshResolution", ParamValue::Scalar(80));
     Set("shading.fill", ParamValue::Flag(true));
     Set("shading.gouraud", ParamValue::Flag(false));
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
 }
 
 template <typename BeforeFrame>
@@ -104,7 +105,7 @@ void BM_SetParameter(benchmark::State& state)
         benchmark::DoNotOptimize(
             SetParameter("lights[0].diffuse", ParamValue::Triple(red, 0.4, 0.4), reason));
     }
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
 }
 
 BENCHMARK(BM_FrameWithoutPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -109,7 +109,7 @@ ScenePicture DrawScenePicture(const LessonProgramPair& pair, bool gouraud)
             glViewport(0, 0, viewport[2], viewport[3]);
             // The table's marked changes first, so the projection sent
             // below is the one they make.
-            ApplyParameterChanges();
+            ApplyMarkedSceneChanges();
             SendProjection(pair.gouraudProgram, pair.gouraud.projectionMatrixLoc);
             SendProjection(pair.phongProgram, pair.phong.projectionMatrixLoc);
             SelectActiveModelviewLoc();

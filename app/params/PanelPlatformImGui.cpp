@@ -41,7 +41,6 @@ constexpr float kMinWidgetWidth = 90.0f;
 constexpr float kMinTripleWidth = 170.0f;
 // The logarithmic slider of a material's specular exponent starts at 1: 0
 // (which the table keeps for the lighting model) would turn a surface white.
-constexpr double kExponentSliderMin = 1.0;
 
 const char* const kFolders[] = {"Shading", "Lights", "Materials", "View"};
 
@@ -53,44 +52,10 @@ ImVec2 panelMin(0.0f, 0.0f);
 ImVec2 panelMax(0.0f, 0.0f);
 std::string presetRefusals;
 
-// "lights[0]" of "lights[0].diffuse": the sub-folder of Lights and
-// Materials an entry stands in.
-std::string GroupOf(const std::string& name)
-{
-    return name.substr(0, name.rfind('.'));
-}
-
-// The sub-folder's heading a learner reads.
-std::string GroupLabel(const std::string& group)
-{
-    static const char* const labels[][2] = {
-        {"lights[0]", "Light 1 (white)"},     {"lights[1]", "Light 2 (yellow)"},
-        {"lights[2]", "Light 3 (cyan)"},      {"lights[3]", "Spotlight"},
-        {"materials.floor", "Floor"},         {"materials.surface", "Wavy surface"},
-        {"materials.cylinders", "Cylinders"}, {"materials.ellipsoid", "Ellipsoid"},
-    };
-    for (const auto& pair : labels) {
-        if (group == pair[0]) {
-            return pair[1];
-        }
-    }
-    return group;
-}
-
-bool IsProgramChoice(const ParamInfo& p)
-{
-    return p.name == "shading.gouraud";
-}
-
-bool IsMaterialExponent(const ParamInfo& p)
-{
-    return p.name.rfind("materials.", 0) == 0 && GroupOf(p.name) + ".exponent" == p.name;
-}
-
 // The entry's label; the program choice reads the positive way round.
 std::string LabelOf(const ParamInfo& p)
 {
-    return IsProgramChoice(p) ? std::string("Phong (per fragment) (P)") : p.label;
+    return p.label;
 }
 
 // As many decimals as the step has: a step of 0.01 shows 18.19, and a
@@ -133,7 +98,7 @@ std::string PlaceLabel(const std::string& label, const std::string& name,
 bool EditToggle(const ParamInfo& p, ParamValue& value)
 {
     const std::string label = LabelOf(p);
-    const bool inverted = IsProgramChoice(p);
+    const bool inverted = p.inverted;
     bool on = value.IsOn() != inverted;
     const float room = ImGui::GetContentRegionAvail().x - ImGui::GetFrameHeight() -
                        ImGui::GetStyle().ItemInnerSpacing.x;
@@ -155,12 +120,11 @@ bool EditToggle(const ParamInfo& p, ParamValue& value)
 bool EditNumber(const ParamInfo& p, ParamValue& value)
 {
     double x = value.v[0];
-    double min = p.min;
+    // The slider's ends, not the range: ImGui takes at most half the
+    // doubles' range, and the animation step's range is all of it.
+    double min = p.displayMin;
     ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
-    if (IsMaterialExponent(p)) {
-        min = kExponentSliderMin;
-        flags |= ImGuiSliderFlags_Logarithmic;
-    } else if (p.min > 0.0 && p.max / p.min >= 1000.0) {
+    if (p.logarithmic) {
         flags |= ImGuiSliderFlags_Logarithmic;
     }
     const std::string id = PlaceLabel(LabelOf(p), p.name);
@@ -169,7 +133,7 @@ bool EditNumber(const ParamInfo& p, ParamValue& value)
     if (x < min) {
         x = min;  // shown at the slider's start; the table's value stays until moved
     }
-    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.max, format.c_str(),
+    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.displayMax, format.c_str(),
                             flags) &&
         x != shown) {
         value = ParamValue::Scalar(x);
@@ -248,12 +212,12 @@ void DrawFolder(const std::string& folder)
         if (p.folder != folder) {
             continue;
         }
-        if (nested && GroupOf(p.name) != group) {
+        if (nested && p.group != group) {
             if (!group.empty() && groupOpen) {
                 ImGui::TreePop();
             }
-            group = GroupOf(p.name);
-            groupOpen = ImGui::TreeNode(group.c_str(), "%s", GroupLabel(group).c_str());
+            group = p.group;
+            groupOpen = ImGui::TreeNode(group.c_str());
         }
         if (groupOpen) {
             DrawEntry(i);

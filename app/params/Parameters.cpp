@@ -1,25 +1,24 @@
-// The parameter table: each entry knows where its value lives, how the
-// interface's value maps to it (angles in degrees over radians or over the
-// cut-off's cosine), what it feeds, and what a change of it touches. The
-// table is built once, at first use, from the addresses of the demo's
-// state; the start values are the scene's, written here and nowhere else.
+// The parameter table: each entry knows where its value lives (the
+// application state, a lighting record's field, a material's field, a
+// light's world place), how the interface's value maps to it (angles in
+// degrees over radians or over the cut-off's cosine), what it feeds, and
+// which effect of the scene a change of it waits for. The table is built
+// once, at first use, from the addresses of the demo's state; its start
+// values are read from the state as a freshly started demo holds it
+// (ReadInStartState), so they are written nowhere here.
 #include "app/params/Parameters.h"
 
-#include <GL/glew.h>
-
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/FloorAndSurface.h"
-#include "app/GlErrors.h"
-#include "app/pointer/PointerOrbit.h"
-#include "app/ProgramState.h"
 #include "app/Scene.h"
+#include "app/SceneEffects.h"
+#include "app/SceneRecords.h"
 #include "app/ViewProjection.h"
 #include "app/ViewTurning.h"
-#include "geometry/PolygonModePlatform.h"
 #include "lighting/PhongPrograms.h"
 #include "math/Angles.h"
 
@@ -29,22 +28,6 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 // Light colours above 1 are legal in the lighting model; the panel's reach.
 constexpr double kLightColourMax = 4.0;
 constexpr double kWorldReach = 20.0;
-
-// What a change of a value makes necessary before the next frame draws.
-enum class Touch {
-    Nothing,    // read as it is by the next frame
-    Global,     // the global settings' upload
-    Halfway,    // halfwayOn copied into the global settings, then their upload
-    Light,      // the light's eye-space place and upload
-    Materials,  // SetMaterials
-    Fresnel,    // SetMaterials, for fresnelOn, which is not a material's value
-    View,       // the view matrix, then every light's place
-    Mesh,       // the floor and surface rebuilt, the meshes' resolution
-    Culling,
-    FillMode,
-    Program,     // the model-view location of the selected program
-    Projection,  // the projection of the last framebuffer size, to both programs
-};
 
 // How the stored value relates to the interface's.
 enum class Unit { Same, Radians, Cosine };
@@ -65,83 +48,71 @@ struct Entry {
     double storeMin = 0.0;
     double storeMax = 0.0;
     ParamValue storeStart;  // the start value as stored
-    Touch touch = Touch::Nothing;
-    int light = -1;  // for Touch::Light
+    SceneChange change = SceneChange::Nothing;
     // The maximum is the minimum again (a whole turn of the animation).
     bool wrapsAtMax = false;
 };
-
-ParamValue FlagOf(bool on)
-{
-    return ParamValue::Flag(on);
-}
 
 class TableBuilder {
 public:
     explicit TableBuilder(std::vector<Entry>& into) : entries(into) {}
 
     void Folder(const char* name) { folder = name; }
+    void Group(const std::string& label) { group = label; }
 
-    Entry& Toggle(const std::string& name, const std::string& label, bool* store, bool start,
-                  Touch touch, const std::string& feeds = "")
+    Entry& Toggle(const std::string& name, const std::string& label, bool* store,
+                  SceneChange change, const std::string& feeds = "")
     {
-        Entry& e = Add(name, label, ParamKind::Toggle, 0.0, 1.0, 1.0, false, feeds, touch);
+        Entry& e = Add(name, label, ParamKind::Toggle, 0.0, 1.0, 1.0, false, feeds, change);
         e.flag = store;
-        e.storeStart = FlagOf(start);
         return e;
     }
     Entry& Integer(const std::string& name, const std::string& label, int* store, int min, int max,
-                   int start, Touch touch)
+                   SceneChange change)
     {
-        Entry& e = Add(name, label, ParamKind::Integer, min, max, 1.0, false, "", touch);
+        Entry& e = Add(name, label, ParamKind::Integer, min, max, 1.0, false, "", change);
         e.integer = store;
-        e.storeStart = ParamValue::Scalar(start);
         return e;
     }
     Entry& Real(const std::string& name, const std::string& label, double* store, double min,
-                double max, double step, double start, bool clamps, Touch touch)
+                double max, double step, bool clamps, SceneChange change)
     {
-        Entry& e = Add(name, label, ParamKind::Number, min, max, step, clamps, "", touch);
+        Entry& e = Add(name, label, ParamKind::Number, min, max, step, clamps, "", change);
         e.real = store;
-        e.storeStart = ParamValue::Scalar(start);
         return e;
     }
     Entry& Single(const std::string& name, const std::string& label, float* store, double min,
-                  double max, double step, float start, const std::string& feeds, Touch touch)
+                  double max, double step, const std::string& feeds, SceneChange change)
     {
-        Entry& e = Add(name, label, ParamKind::Number, min, max, step, true, feeds, touch);
+        Entry& e = Add(name, label, ParamKind::Number, min, max, step, true, feeds, change);
         e.single = store;
-        e.storeStart = ParamValue::Scalar(start);
         return e;
     }
     // An angle stored in radians within [storeMin, storeMax], shown in
     // degrees.
     Entry& Radians(const std::string& name, const std::string& label, double* store,
-                   double storeMin, double storeMax, double stepDegrees, double start)
+                   double storeMin, double storeMax, double stepDegrees)
     {
         Entry& e = Add(name, label, ParamKind::Angle, storeMin * kDegreesPerRadian,
-                       storeMax * kDegreesPerRadian, stepDegrees, true, "", Touch::View);
+                       storeMax * kDegreesPerRadian, stepDegrees, true, "", SceneChange::View);
         e.real = store;
         e.unit = Unit::Radians;
         e.storeMin = storeMin;
         e.storeMax = storeMax;
-        e.storeStart = ParamValue::Scalar(start);
         return e;
     }
     Entry& Triple(const std::string& name, const std::string& label, ParamKind kind, Vec3d* store,
-                  double min, double max, double step, const Vec3d& start, const std::string& feeds,
-                  Touch touch)
+                  double min, double max, double step, const std::string& feeds, SceneChange change)
     {
         const bool clamps = kind != ParamKind::Direction;
-        Entry& e = Add(name, label, kind, min, max, step, clamps, feeds, touch);
+        Entry& e = Add(name, label, kind, min, max, step, clamps, feeds, change);
         e.triple = store;
-        e.storeStart = ParamValue::Triple(start.x, start.y, start.z);
         return e;
     }
 
 private:
     Entry& Add(const std::string& name, const std::string& label, ParamKind kind, double min,
-               double max, double step, bool clamps, const std::string& feeds, Touch touch)
+               double max, double step, bool clamps, const std::string& feeds, SceneChange change)
     {
         Entry e;
         e.info.name = name;
@@ -150,154 +121,151 @@ private:
         e.info.max = max;
         e.info.step = step;
         e.info.folder = folder;
+        e.info.group = group;
         e.info.label = label;
         e.info.clampsNearRange = clamps;
         e.info.feeds = feeds;
-        e.touch = touch;
+        e.info.displayMin = min;
+        e.info.displayMax = max;
+        e.change = change;
         entries.push_back(e);
         return entries.back();
     }
 
     std::vector<Entry>& entries;
     const char* folder = "";
+    std::string group;
 };
+
+// A slider from `displayMin` (above 0) to the entry's maximum, even in
+// ratio rather than in difference.
+void Logarithmic(Entry& e, double displayMin, double displayMax)
+{
+    e.info.logarithmic = true;
+    e.info.displayMin = displayMin;
+    e.info.displayMax = displayMax;
+}
 
 void AddShading(TableBuilder& t)
 {
     t.Folder("Shading");
+    t.Group("");
     // S first: the panel's first item.
-    t.Toggle("shading.specular", "Specular (S)", &globalSettings.EnableSpecular, true,
-             Touch::Global, "phGlobal.EnableSpecular");
-    t.Toggle("shading.emissive", "Emissive (E)", &globalSettings.EnableEmissive, true,
-             Touch::Global, "phGlobal.EnableEmissive");
-    t.Toggle("shading.ambient", "Ambient (A)", &globalSettings.EnableAmbient, true, Touch::Global,
+    t.Toggle("shading.specular", "Specular (S)", &globalSettings.EnableSpecular,
+             SceneChange::Global, "phGlobal.EnableSpecular");
+    t.Toggle("shading.emissive", "Emissive (E)", &globalSettings.EnableEmissive,
+             SceneChange::Global, "phGlobal.EnableEmissive");
+    t.Toggle("shading.ambient", "Ambient (A)", &globalSettings.EnableAmbient, SceneChange::Global,
              "phGlobal.EnableAmbient");
-    t.Toggle("shading.diffuse", "Diffuse (D)", &globalSettings.EnableDiffuse, true, Touch::Global,
+    t.Toggle("shading.diffuse", "Diffuse (D)", &globalSettings.EnableDiffuse, SceneChange::Global,
              "phGlobal.EnableDiffuse");
-    t.Toggle("shading.fresnel", "Schlick-Fresnel on the wavy surface (F)", &fresnelOn, false,
-             Touch::Fresnel, "surfaceMaterial@" + std::to_string(phUseFresnelLocation));
-    t.Toggle("shading.localViewer", "Local viewer (V)", &globalSettings.LocalViewer, false,
-             Touch::Global, "phGlobal.LocalViewer");
-    t.Toggle("shading.halfway", "Halfway vector (H/h)", &halfwayOn, false, Touch::Halfway,
+    t.Toggle("shading.fresnel", "Schlick-Fresnel on the wavy surface (F)", &fresnelOn,
+             SceneChange::Fresnel, "surfaceMaterial@" + std::to_string(phUseFresnelLocation));
+    t.Toggle("shading.localViewer", "Local viewer (V)", &globalSettings.LocalViewer,
+             SceneChange::Global, "phGlobal.LocalViewer");
+    t.Toggle("shading.halfway", "Halfway vector (H/h)", &halfwayOn, SceneChange::Halfway,
              "phGlobal.UseHalfwayVector");
-    t.Toggle("shading.gouraud", "Gouraud, not Phong, shading (P)", &gouraudSelected, true,
-             Touch::Program);
-    t.Toggle("shading.fill", "Filled polygons (W)", &fillMode, false, Touch::FillMode);
-    t.Toggle("shading.culling", "Back-face culling (C)", &cullingOn, true, Touch::Culling);
+    // The value stays "Gouraud selected", as links and the page know it; a
+    // panel shows it the other way round, checked while Phong is drawn.
+    t.Toggle("shading.gouraud", "Phong (per fragment)", &gouraudSelected, SceneChange::Program)
+        .info.inverted = true;
+    t.Toggle("shading.fill", "Filled polygons (W)", &fillMode, SceneChange::FillMode);
+    t.Toggle("shading.culling", "Back-face culling (C)", &cullingOn, SceneChange::Culling);
     t.Triple("shading.globalAmbient", "Global ambient colour", ParamKind::Colour,
-             &globalSettings.GlobalAmbientColor, 0.0, kLightColourMax, 0.01, Vec3d(0.1, 0.1, 0.1),
-             "phGlobal.GlobalAmbientColor", Touch::Global);
+             &globalSettings.GlobalAmbientColor, 0.0, kLightColourMax, 0.01,
+             "phGlobal.GlobalAmbientColor", SceneChange::Global);
     t.Integer("shading.meshResolution", "Mesh resolution (M/m)", &meshResolution,
-              kMinMeshResolution, kMaxMeshResolution, 4, Touch::Mesh);
+              kMinMeshResolution, kMaxMeshResolution, SceneChange::Mesh);
 }
-
-struct LightStart {
-    Vec3d ambient, diffuse, specular, position;
-};
 
 void AddLights(TableBuilder& t)
 {
     t.Folder("Lights");
-    const LightStart starts[kNumLights] = {
-        {Vec3d(0.1, 0.1, 0.1), Vec3d(0.4, 0.4, 0.4), Vec3d(0.9, 0.9, 0.9), Vec3d(-5.0, 7.0, 0.0)},
-        {Vec3d(0.05, 0.05, 0.0), Vec3d(0.2, 0.2, 0.0), Vec3d(0.7, 0.7, 0.0), Vec3d(0.0, 7.0, 0.0)},
-        {Vec3d(0.0, 0.1, 0.1), Vec3d(0.0, 0.4, 0.4), Vec3d(0.0, 0.7, 0.7), Vec3d(5.0, 7.0, 0.0)},
-        {Vec3d(0.0, 0.0, 0.0), Vec3d(0.6, 0.6, 0.6), Vec3d(0.0, 0.0, 0.0), Vec3d(0.0, 6.0, 4.0)},
-    };
+    const char* const groups[kNumLights] = {"Light 1 (white)", "Light 2 (yellow)", "Light 3 (cyan)",
+                                            "Spotlight"};
     for (int k = 0; k < kNumLights; k++) {
         PhLightData& light = lights[k];
         const std::string name = "lights[" + std::to_string(k) + "].";
         const std::string member = "Lights[" + std::to_string(k) + "].";
         const std::string key = " (" + std::to_string(k + 1) + ")";
-        const auto touchesLight = [&](Entry& e) { e.light = k; };
-        touchesLight(t.Toggle(name + "enabled", "On" + key, &light.IsEnabled, true, Touch::Light,
-                              member + "IsEnabled"));
-        touchesLight(t.Triple(name + "ambient", "Ambient colour", ParamKind::Colour,
-                              &light.AmbientColor, 0.0, kLightColourMax, 0.01, starts[k].ambient,
-                              member + "AmbientColor", Touch::Light));
-        touchesLight(t.Triple(name + "diffuse", "Diffuse colour", ParamKind::Colour,
-                              &light.DiffuseColor, 0.0, kLightColourMax, 0.01, starts[k].diffuse,
-                              member + "DiffuseColor", Touch::Light));
-        touchesLight(t.Triple(name + "specular", "Specular colour", ParamKind::Colour,
-                              &light.SpecularColor, 0.0, kLightColourMax, 0.01, starts[k].specular,
-                              member + "SpecularColor", Touch::Light));
+        const SceneChange placed = SceneChange::Lights;
+        t.Group(groups[k]);
+        t.Toggle(name + "enabled", "On" + key, &light.IsEnabled, placed, member + "IsEnabled");
+        t.Triple(name + "ambient", "Ambient colour", ParamKind::Colour, &light.AmbientColor, 0.0,
+                 kLightColourMax, 0.01, member + "AmbientColor", placed);
+        t.Triple(name + "diffuse", "Diffuse colour", ParamKind::Colour, &light.DiffuseColor, 0.0,
+                 kLightColourMax, 0.01, member + "DiffuseColor", placed);
+        t.Triple(name + "specular", "Specular colour", ParamKind::Colour, &light.SpecularColor, 0.0,
+                 kLightColourMax, 0.01, member + "SpecularColor", placed);
         Vec3d* world = k < 3 ? &lightWorldPositions[k] : &spotWorldPosition;
-        touchesLight(t.Triple(name + "position", "World position", ParamKind::Position, world,
-                              -kWorldReach, kWorldReach, 0.1, starts[k].position,
-                              member + "Position", Touch::Light));
+        t.Triple(name + "position", "World position", ParamKind::Position, world, -kWorldReach,
+                 kWorldReach, 0.1, member + "Position", placed);
         if (k == 3) {
-            touchesLight(t.Triple(name + "direction", "World direction", ParamKind::Direction,
-                                  &spotWorldDirection, -1.0, 1.0, 0.01, Vec3d(0.0, -1.0, -0.5),
-                                  member + "SpotDirection", Touch::Light));
+            t.Triple(name + "direction", "World direction", ParamKind::Direction,
+                     &spotWorldDirection, -1.0, 1.0, 0.01, member + "SpotDirection", placed);
             Entry& cutoff =
                 t.Single(name + "cutoff", "Cut-off angle (degrees)", &light.SpotCosCutoff, 0.0,
-                         90.0, 0.1, 0.95f, member + "SpotCosCutoff", Touch::Light);
+                         90.0, 0.01, member + "SpotCosCutoff", placed);
             cutoff.info.kind = ParamKind::Angle;
             cutoff.unit = Unit::Cosine;
-            touchesLight(cutoff);
-            touchesLight(t.Single(name + "exponent", "Spot exponent", &light.SpotExponent, 0.0,
-                                  128.0, 0.1, 1.0f, member + "SpotExponent", Touch::Light));
+            t.Single(name + "exponent", "Spot exponent", &light.SpotExponent, 0.0, 128.0, 0.1,
+                     member + "SpotExponent", placed);
         }
-        touchesLight(t.Toggle(name + "attenuated", "Attenuated", &light.IsAttenuated, false,
-                              Touch::Light, member + "IsAttenuated"));
+        t.Toggle(name + "attenuated", "Attenuated", &light.IsAttenuated, placed,
+                 member + "IsAttenuated");
         // The constant factor stays above 0, so 1 / (Kc + Kl d + Kq d^2)
         // is finite at every distance.
-        touchesLight(t.Single(name + "constantAttenuation", "Constant attenuation",
-                              &light.ConstantAttenuation, 0.01, 10.0, 0.01, 1.0f,
-                              member + "ConstantAttenuation", Touch::Light));
-        touchesLight(t.Single(name + "linearAttenuation", "Linear attenuation",
-                              &light.LinearAttenuation, 0.0, 2.0, 0.01, 0.0f,
-                              member + "LinearAttenuation", Touch::Light));
-        touchesLight(t.Single(name + "quadraticAttenuation", "Quadratic attenuation",
-                              &light.QuadraticAttenuation, 0.0, 1.0, 0.001, 0.0f,
-                              member + "QuadraticAttenuation", Touch::Light));
+        t.Single(name + "constantAttenuation", "Constant attenuation", &light.ConstantAttenuation,
+                 0.01, 10.0, 0.01, member + "ConstantAttenuation", placed);
+        t.Single(name + "linearAttenuation", "Linear attenuation", &light.LinearAttenuation, 0.0,
+                 2.0, 0.01, member + "LinearAttenuation", placed);
+        t.Single(name + "quadraticAttenuation", "Quadratic attenuation",
+                 &light.QuadraticAttenuation, 0.0, 1.0, 0.001, member + "QuadraticAttenuation",
+                 placed);
     }
 }
 
-struct MaterialStart {
+struct MaterialEntry {
     const char* name;
     const char* record;
-    Vec3d ambient, diffuse, specular;
-    float exponent;
+    const char* group;
+    PhMaterialData* material;
 };
 
 void AddMaterials(TableBuilder& t)
 {
     t.Folder("Materials");
-    const MaterialStart starts[kNumMaterials] = {
-        {"floor", "floorMaterial", Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4), Vec3d(0.8, 0.8, 0.8),
-         75.0f},
-        {"surface", "surfaceMaterial", Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4),
-         Vec3d(0.8, 0.8, 0.8), 50.0f},
-        {"cylinders", "cylinderMaterial", Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4),
-         Vec3d(1.0, 1.0, 1.0), 50.0f},
-        {"ellipsoid", "orbiterMaterial", Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0),
-         Vec3d(1.0, 1.0, 1.0), 100.0f},
+    const MaterialEntry materials[] = {
+        {"floor", "floorMaterial", "Floor", &floorMaterial},
+        {"surface", "surfaceMaterial", "Wavy surface", &surfaceMaterial},
+        {"cylinders", "cylinderMaterial", "Cylinders", &cylinderMaterial},
+        {"ellipsoid", "orbiterMaterial", "Ellipsoid", &orbiterMaterial},
     };
-    for (int m = 0; m < kNumMaterials; m++) {
-        PhMaterialData& values = materialValues[m];
-        const MaterialStart& s = starts[m];
-        const std::string name = std::string("materials.") + s.name + ".";
-        const std::string record = std::string(s.record) + "@";
-        const auto colour = [&](const char* field, const char* label, Vec3d* store,
-                                const Vec3d& start, int location) {
-            t.Triple(name + field, label, ParamKind::Colour, store, 0.0, 1.0, 0.01, start,
-                     record + std::to_string(location), Touch::Materials);
+    for (const MaterialEntry& m : materials) {
+        PhMaterialData& values = *m.material;
+        const std::string name = std::string("materials.") + m.name + ".";
+        const std::string record = std::string(m.record) + "@";
+        t.Group(m.group);
+        // Each material is uploaded when its object is drawn: a change
+        // needs nothing more.
+        const auto colour = [&](const char* field, const char* label, Vec3d* store, int location) {
+            t.Triple(name + field, label, ParamKind::Colour, store, 0.0, 1.0, 0.01,
+                     record + std::to_string(location), SceneChange::Nothing);
         };
-        colour("emissive", "Emissive colour", &values.EmissiveColor, Vec3d(0.0, 0.0, 0.0),
-               phEmissiveColorLocation);
-        colour("ambient", "Ambient colour", &values.AmbientColor, s.ambient,
-               phAmbientColorLocation);
-        colour("diffuse", "Diffuse colour", &values.DiffuseColor, s.diffuse,
-               phDiffuseColorLocation);
-        colour("specular", "Specular colour", &values.SpecularColor, s.specular,
-               phSpecularColorLocation);
-        t.Single(name + "exponent", "Specular exponent", &values.SpecularExponent, 0.0, 256.0, 1.0,
-                 s.exponent, record + std::to_string(phSpecularExponentLocation), Touch::Materials);
+        colour("emissive", "Emissive colour", &values.EmissiveColor, phEmissiveColorLocation);
+        colour("ambient", "Ambient colour", &values.AmbientColor, phAmbientColorLocation);
+        colour("diffuse", "Diffuse colour", &values.DiffuseColor, phDiffuseColorLocation);
+        colour("specular", "Specular colour", &values.SpecularColor, phSpecularColorLocation);
+        // 0 stays in the range (the lighting model allows it); a slider
+        // starts at 1, where the highlight is widest but still a highlight.
+        Logarithmic(t.Single(name + "exponent", "Specular exponent", &values.SpecularExponent, 0.0,
+                             256.0, 1.0, record + std::to_string(phSpecularExponentLocation),
+                             SceneChange::Nothing),
+                    1.0, 256.0);
         // The surface follows the F key (shading.fresnel) instead.
-        if (m != kSurfaceMaterial) {
-            t.Toggle(name + "fresnel", "Schlick-Fresnel", &values.UseFresnel, false,
-                     Touch::Materials, record + std::to_string(phUseFresnelLocation));
+        if (&values != &surfaceMaterial) {
+            t.Toggle(name + "fresnel", "Schlick-Fresnel", &values.UseFresnel, SceneChange::Nothing,
+                     record + std::to_string(phUseFresnelLocation));
         }
     }
 }
@@ -305,23 +273,41 @@ void AddMaterials(TableBuilder& t)
 void AddView(TableBuilder& t)
 {
     t.Folder("View");
-    t.Radians("view.azimuth", "Azimuth (left/right arrows)", &camAzimuth, -kPi, kPi, 0.5,
-              kStartCamAzimuth);
+    t.Group("");
+    t.Radians("view.azimuth", "Azimuth (left/right arrows)", &camAzimuth, -kPi, kPi, 0.5);
     t.Radians("view.elevation", "Elevation (up/down arrows)", &camElevation, -kViewElevationLimit,
-              kViewElevationLimit, 0.5, kStartCamElevation);
+              kViewElevationLimit, 0.5);
     // The wheel's and the pinch's zoom: the frustum's X and Y shrink by it.
-    t.Real("view.zoom", "Zoom (wheel)", &viewZoom, kMinViewZoom, kMaxViewZoom, 0.05, 1.0, false,
-           Touch::Projection);
-    t.Toggle("view.animation", "Animation runs (R)", &animationOn, true, Touch::Nothing);
-    // The keys X and x may take the step beyond this range; the panel
-    // shows such a step and refuses to set one.
-    t.Real("view.animationSpeed", "Animation step per frame (X/x)", &orbitStep, 1e-6, 0.1, 0.0001,
-           0.001, false, Touch::Nothing);
+    t.Real("view.zoom", "Zoom (wheel)", &viewZoom, kMinViewZoom, kMaxViewZoom, 0.05, false,
+           SceneChange::Zoom);
+    t.Toggle("view.animation", "Animation runs (R)", &animationOn, SceneChange::Nothing);
+    // Every step the keys X and x can reach (any normal positive double);
+    // a slider covers the steps a person would pick.
+    Logarithmic(t.Real("view.animationSpeed", "Animation step per frame (X/x)", &orbitStep, DBL_MIN,
+                       DBL_MAX, 0.0001, false, SceneChange::Nothing),
+                1e-6, 0.1);
     // Set while the animation is off, it places the ellipsoid; while the
     // animation runs, it goes on from the value set.
-    t.Real("view.animationPhase", "Animation phase", &orbitPhase, 0.0, 1.0, 0.001, 0.0, false,
-           Touch::Nothing)
+    t.Real("view.animationPhase", "Animation phase", &orbitPhase, 0.0, 1.0, 0.001, false,
+           SceneChange::Nothing)
         .wrapsAtMax = true;
+}
+
+ParamValue StoredValue(const Entry& e)
+{
+    if (e.flag != nullptr) {
+        return ParamValue::Flag(*e.flag);
+    }
+    if (e.integer != nullptr) {
+        return ParamValue::Scalar(*e.integer);
+    }
+    if (e.real != nullptr) {
+        return ParamValue::Scalar(*e.real);
+    }
+    if (e.single != nullptr) {
+        return ParamValue::Scalar(*e.single);
+    }
+    return ParamValue::Triple(e.triple->x, e.triple->y, e.triple->z);
 }
 
 ParamValue InterfaceValueOf(const Entry& e, const ParamValue& stored)
@@ -345,9 +331,12 @@ std::vector<Entry> BuildTable()
     AddLights(t);
     AddMaterials(t);
     AddView(t);
-    for (Entry& e : entries) {
-        e.info.start = InterfaceValueOf(e, e.storeStart);
-    }
+    ReadInStartState([&] {
+        for (Entry& e : entries) {
+            e.storeStart = StoredValue(e);
+            e.info.start = InterfaceValueOf(e, e.storeStart);
+        }
+    });
     return entries;
 }
 
@@ -381,23 +370,6 @@ std::vector<NotForPanel>& NotForPanelList()
     return list;
 }
 
-ParamValue StoredValue(const Entry& e)
-{
-    if (e.flag != nullptr) {
-        return ParamValue::Flag(*e.flag);
-    }
-    if (e.integer != nullptr) {
-        return ParamValue::Scalar(*e.integer);
-    }
-    if (e.real != nullptr) {
-        return ParamValue::Scalar(*e.real);
-    }
-    if (e.single != nullptr) {
-        return ParamValue::Scalar(*e.single);
-    }
-    return ParamValue::Triple(e.triple->x, e.triple->y, e.triple->z);
-}
-
 // Writes a value already in the store's units and range; true when the
 // store changed.
 bool Store(const Entry& e, const ParamValue& value)
@@ -416,70 +388,6 @@ bool Store(const Entry& e, const ParamValue& value)
     }
     const ParamValue after = StoredValue(e);
     return before.v[0] != after.v[0] || before.v[1] != after.v[1] || before.v[2] != after.v[2];
-}
-
-// What waits for the next frame.
-struct Marks {
-    bool global = false;
-    bool lights[kNumLights] = {};
-    bool materials = false;
-    bool view = false;
-    bool mesh = false;
-    bool culling = false;
-    bool fillMode = false;
-    bool program = false;
-    bool projection = false;
-};
-Marks marks;
-
-bool AnyMark()
-{
-    bool any = marks.global || marks.materials || marks.view || marks.mesh || marks.culling ||
-               marks.fillMode || marks.program || marks.projection;
-    for (bool light : marks.lights) {
-        any = any || light;
-    }
-    return any;
-}
-
-void Mark(const Entry& e)
-{
-    switch (e.touch) {
-        case Touch::Nothing:
-            break;
-        case Touch::Global:
-            marks.global = true;
-            break;
-        case Touch::Halfway:
-            globalSettings.UseHalfwayVector = halfwayOn;
-            marks.global = true;
-            break;
-        case Touch::Light:
-            marks.lights[e.light] = true;
-            break;
-        case Touch::Materials:
-        case Touch::Fresnel:
-            marks.materials = true;
-            break;
-        case Touch::View:
-            marks.view = true;
-            break;
-        case Touch::Mesh:
-            marks.mesh = true;
-            break;
-        case Touch::Culling:
-            marks.culling = true;
-            break;
-        case Touch::FillMode:
-            marks.fillMode = true;
-            break;
-        case Touch::Program:
-            marks.program = true;
-            break;
-        case Touch::Projection:
-            marks.projection = true;
-            break;
-    }
 }
 
 ParamValue::Shape ShapeOf(ParamKind kind)
@@ -576,15 +484,6 @@ std::string Checked(const Entry& e, const ParamValue& value, ParamValue& stored)
         stored.v[0] = CutoffCosineFromDegrees(stored.v[0]);
     }
     return "";
-}
-
-void SetCulling()
-{
-    if (cullingOn) {
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
 }
 
 }  // namespace
@@ -697,7 +596,7 @@ bool SetParameter(const std::string& name, const ParamValue& value, std::string&
         return false;
     }
     if (Store(e, stored)) {
-        Mark(e);
+        MarkSceneChange(e.change);
     }
     return true;
 }
@@ -706,64 +605,17 @@ void ResetParameters()
 {
     for (const Entry& e : Table()) {
         if (Store(e, e.storeStart)) {
-            Mark(e);
+            MarkSceneChange(e.change);
         }
     }
 }
 
-bool ParameterChangesPending()
+void ResetDemoToStart()
 {
-    return AnyMark();
-}
-
-void ApplyParameterChanges()
-{
-    if (!AnyMark()) {
-        return;
-    }
-    const Marks now = marks;
-    marks = Marks();
-    if (now.program) {
-        SelectActiveModelviewLoc();
-    }
-    if (now.culling) {
-        SetCulling();
-    }
-    if (now.fillMode) {
-        SetPolygonOutlines(!fillMode);
-    }
-    if (now.mesh) {
-        BuildFloorMesh();
-        BuildSurfaceMesh();
-        ReportGlErrors();
-        ApplyMeshResolution();
-    }
-    if (now.global) {
-        globalSettings.Upload();
-    }
-    if (now.view) {
-        ComputeViewMatrix();
-    }
-    if (now.projection) {
-        RefreshProjection();
-    }
-    for (int k = 0; k < kNumLights; k++) {
-        if (now.view || now.lights[k]) {
-            PlaceLight(k);
-        }
-    }
-    if (now.materials) {
-        SetMaterials();
-    }
-}
-
-void PutSceneValuesToStart()
-{
-    for (const Entry& e : Table()) {
-        if (e.touch == Touch::Global || e.touch == Touch::Light || e.touch == Touch::Materials) {
-            Store(e, e.storeStart);
-        }
-    }
+    ResetParameters();
+    // Also what no entry holds (the view matrix, the lights' eye places,
+    // the meshes, GL state), and at once rather than at the next frame.
+    ResetSceneToStart();
 }
 
 float CutoffCosineFromDegrees(double degrees)

@@ -4,12 +4,13 @@
 // its kind, range, step and start value.
 //
 // The values themselves stay where the demo keeps them (the application
-// state, the lighting records, the lights' world places and the materials
-// SetMaterials copies); the table only knows where each one lives. A set
-// writes the value and marks what it touches; ApplyParameterChanges, at the
-// start of the next frame, does the GL work of every marked thing once, so
-// a slider dragged a thousand times a second uploads at most once a frame.
-// Keys keep calling their own functions, which read the same values.
+// state, the lighting records, the materials, the lights' world places);
+// the table only knows where each one lives, and its start values are the
+// ones a freshly started demo holds. A set writes the value and marks the
+// scene's effect it needs (app/SceneEffects.h); the next frame applies
+// every marked effect once at its start, so a slider dragged a thousand
+// times a second uploads at most once a frame. Keys call the same effects
+// at once. The table is data and checks only: it does no GL work itself.
 #pragma once
 
 #include <string>
@@ -47,6 +48,18 @@ struct ParamInfo {
     // "Lights[3].SpotCosCutoff") or material attribute ("floorMaterial@5")
     // the value reaches, "" for values no shader reads.
     std::string feeds;
+    // The sub-folder a panel shows the entry in, as a learner reads it
+    // ("Light 1 (white)", "Spotlight", "Wavy surface"); "" for none.
+    std::string group;
+    // A toggle a panel shows checked while the value is false (the program
+    // choice: "Phong (per fragment)" checked while gouraudSelected is not).
+    bool inverted = false;
+    // A slider even in ratio from displayMin (above 0) to displayMax; the
+    // range itself stays min to max. Without it displayMin and displayMax
+    // are min and max.
+    bool logarithmic = false;
+    double displayMin = 0.0;
+    double displayMax = 0.0;
 };
 
 // Block members and material attributes no panel entry feeds, each with
@@ -74,19 +87,10 @@ ParamValue ParameterValueAt(int index);
 bool SetParameter(const std::string& name, const ParamValue& value, std::string& reason);
 // Every value back to its start value, marked for the next frame.
 void ResetParameters();
-
-// The GL work of every change marked since the last call: the global
-// settings and each changed light uploaded once, the materials copied,
-// the view and the meshes rebuilt, culling, polygon mode and the program
-// applied. Called at the start of every frame; nothing when nothing changed.
-void ApplyParameterChanges();
-// True while a change waits for ApplyParameterChanges.
-bool ParameterChangesPending();
-
-// Writes the start values of the lighting records, the lights' world
-// places and the materials' values, with no GL work and no marks: the part
-// of the scene's set-up that takes its values from the table.
-void PutSceneValuesToStart();
+// The demo's reset: the table's reset and the scene's (ResetSceneToStart),
+// so every value, the view matrix and the GL state the keys change are
+// as a freshly started demo has them, at once.
+void ResetDemoToStart();
 
 // The spotlight's cut-off is shown in degrees and stored as the record's
 // cosine (single precision).

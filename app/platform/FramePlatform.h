@@ -22,8 +22,3 @@ void RunFrameLoop(GLFWwindow* window);
 // link, the file the demo reads and watches), so an editor started in any
 // folder finds it. Web: always, as "Vantrel.glsl", for the page's console.
 std::string ShaderFileLinePath(bool asked);
-
-// Whether GL draws with no program in use. Desktop: the compatibility
-// profile does, with its fixed function (Mesa draws the outlines white).
-// Web: WebGL refuses every such draw with GL_INVALID_OPERATION.
-bool DrawsWithoutProgram();

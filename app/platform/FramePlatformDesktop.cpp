@@ -51,8 +51,3 @@ void RunFrameLoop(GLFWwindow* window)
         glfwWaitEventsTimeout(1.0 / 60.0);
     }
 }
-
-bool DrawsWithoutProgram()
-{
-    return true;
-}

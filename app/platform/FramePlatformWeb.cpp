@@ -88,11 +88,6 @@ void RunFrameLoop(GLFWwindow* window)
     emscripten_set_main_loop(RunOneFrame, 0, 1);
 }
 
-bool DrawsWithoutProgram()
-{
-    return false;
-}
-
 extern "C" {
 
 // The canvas box changed size: new drawing-buffer size in pixels, then the

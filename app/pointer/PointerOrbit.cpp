@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "app/AppState.h"
-#include "app/Scene.h"
-#include "app/ViewProjection.h"
+#include "app/SceneEffects.h"
 #include "app/ViewTurning.h"
 #include "math/Angles.h"
 
@@ -41,14 +40,14 @@ double ClampedMove(double d)
     return std::isfinite(d) ? std::clamp(d, -kLongestMove, kLongestMove) : 0.0;
 }
 
-void ApplyZoom(double zoom)
+void ZoomTo(double zoom)
 {
     const double clamped = std::clamp(zoom, kMinViewZoom, kMaxViewZoom);
     if (clamped == viewZoom) {
         return;
     }
     viewZoom = clamped;
-    RefreshProjection();
+    ApplyZoom();
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ void ZoomView(double wheelSteps)
     if (!std::isfinite(wheelSteps) || wheelSteps == 0.0) {
         return;
     }
-    ApplyZoom(viewZoom * std::pow(kZoomPerWheelStep, wheelSteps));
+    ZoomTo(viewZoom * std::pow(kZoomPerWheelStep, wheelSteps));
 }
 
 void ResetView()
@@ -91,9 +90,8 @@ void SetView(double azimuth, double elevation, double zoom)
     if (std::isfinite(elevation)) {
         camElevation = std::clamp(elevation, -kViewElevationLimit, kViewElevationLimit);
     }
-    ComputeViewMatrix();
-    PlaceLights();
+    ApplyView();
     if (std::isfinite(zoom)) {
-        ApplyZoom(zoom);
+        ZoomTo(zoom);
     }
 }

@@ -4,12 +4,13 @@
 // end here, in CSS pixels on the page and screen units on the desktop.
 #pragma once
 
+#include "app/ViewProjection.h"
+
 // Drag distance per arrow-key step (0.01 rad).
 constexpr double kDragUnitsPerStep = 4.0;
-// Zoom factor per wheel step, and the zoom's range.
+// Zoom factor per wheel step (the zoom's range is the view's,
+// kMinViewZoom to kMaxViewZoom).
 constexpr double kZoomPerWheelStep = 1.1;
-constexpr double kMinViewZoom = 0.5;
-constexpr double kMaxViewZoom = 4.0;
 
 // Turns the view by a pointer movement of (dx, dy), x to the right and y
 // down. The scene follows the pointer: a drag to the right is Left arrow

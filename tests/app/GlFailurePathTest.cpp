@@ -43,7 +43,7 @@ void SetUpSceneWith(const std::string& shaderFile)
 {
     GlShaderMgr::ClearRegistry();
     PhongPrograms = PhongProgramsData();
-    ResetAppStateForTesting();
+    PutAppState(AppStateAtProgramStart());
     DrainGlErrors();
     ScratchDir dir;
     dir.WriteFile(kShaderFileName, shaderFile);

@@ -14,12 +14,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/FloorAndSurface.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
 #include "app/ViewProjection.h"
+#include "app/params/Parameters.h"
 #include "lighting/PhongPrograms.h"
 #include "math/Angles.h"
 #include "tests/app/SceneTestSetup.h"
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr double kElevationLimit = 1.5207963267948965;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr std::uint32_t kTrueWord = 0xFFFFFFFFu;
 
 std::uint32_t Word(bool flag)
@@ -44,17 +47,17 @@ GLint BufferBytes(GLenum target, unsigned int buffer)
     return bytes;
 }
 
-// What the keys may change, on the CPU side and as GL holds it. Compared
-// as text, one line per item, so a failure names what differs.
+// What the keys may change, on the CPU side and as GL holds it. The
+// values are the parameter table's list (every entry, in its order) and the
+// few things no entry holds; compared as text, one line per item, so a
+// failure names what differs.
 struct Snapshot {
-    // Application state.
-    bool gouraudSelected, fillMode, cullingOn, animationOn, halfwayOn, fresnelOn;
-    bool surfaceFresnel;
-    int meshResolution;
-    double orbitStep, camAzimuth, camElevation;
+    std::vector<ParamValue> params;
+    // The view's angles in radians, as the scene keeps them: the table's
+    // degrees would not give back the last bit.
+    double azimuth, elevation;
+    bool surfaceFresnel, useHalfway;
     int activeModelviewLoc;
-    bool localViewer, emissive, diffuse, ambient, specular, useHalfway;
-    bool lightEnabled[4];
     // GL and window.
     bool glCullFace;
     int glPolygonMode;
@@ -67,22 +70,31 @@ struct Snapshot {
     int sphereSlices, cylinderSlices;
     bool windowShouldClose;
 
+    ParamValue& At(const char* name)
+    {
+        const int index = FindParameter(name);
+        EXPECT_GE(index, 0) << name;
+        return params[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    }
+    bool Flag(const char* name) { return At(name).IsOn(); }
+    double Number(const char* name) { return At(name).v[0]; }
+    void SetFlag(const char* name, bool on) { At(name) = ParamValue::Flag(on); }
+    void SetNumber(const char* name, double x) { At(name) = ParamValue::Scalar(x); }
+
     std::string Describe() const
     {
         std::ostringstream out;
         out.precision(17);
-        out << "gouraudSelected " << gouraudSelected << "\nfillMode " << fillMode << "\ncullingOn "
-            << cullingOn << "\nanimationOn " << animationOn << "\nhalfwayOn " << halfwayOn
-            << "\nfresnelOn " << fresnelOn << "\nsurfaceMaterial.UseFresnel " << surfaceFresnel
-            << "\nmeshResolution " << meshResolution << "\norbitStep " << orbitStep
-            << "\ncamAzimuth " << camAzimuth << "\ncamElevation " << camElevation
-            << "\nactiveModelviewLoc " << activeModelviewLoc << "\nLocalViewer " << localViewer
-            << "\nEnableEmissive " << emissive << "\nEnableDiffuse " << diffuse
-            << "\nEnableAmbient " << ambient << "\nEnableSpecular " << specular
-            << "\nUseHalfwayVector " << useHalfway;
-        for (int k = 0; k < 4; k++) {
-            out << "\nlights[" << k << "].IsEnabled " << lightEnabled[k];
+        for (std::size_t i = 0; i < params.size(); i++) {
+            out << ParameterAt(static_cast<int>(i)).name << " " << params[i].v[0];
+            if (params[i].shape == ParamValue::Shape::Triple) {
+                out << " " << params[i].v[1] << " " << params[i].v[2];
+            }
+            out << "\n";
         }
+        out << "camAzimuth " << azimuth << "\ncamElevation " << elevation
+            << "\nsurfaceMaterial.UseFresnel " << surfaceFresnel << "\nUseHalfwayVector "
+            << useHalfway << "\nactiveModelviewLoc " << activeModelviewLoc;
         out << "\nGL_CULL_FACE " << glCullFace << "\nGL_POLYGON_MODE " << glPolygonMode;
         for (int k = 0; k < 6; k++) {
             out << "\nglobal word " << 2 + k << " " << globalWords[k];
@@ -105,27 +117,17 @@ struct Snapshot {
 Snapshot Capture(GLFWwindow* window)
 {
     Snapshot s{};
-    s.gouraudSelected = gouraudSelected;
-    s.fillMode = fillMode;
-    s.cullingOn = cullingOn;
-    s.animationOn = animationOn;
-    s.halfwayOn = halfwayOn;
-    s.fresnelOn = fresnelOn;
-    s.surfaceFresnel = surfaceMaterial.UseFresnel;
-    s.meshResolution = meshResolution;
-    s.orbitStep = orbitStep;
-    s.camAzimuth = camAzimuth;
-    s.camElevation = camElevation;
-    s.activeModelviewLoc = activeModelviewLoc;
-    s.localViewer = globalSettings.LocalViewer;
-    s.emissive = globalSettings.EnableEmissive;
-    s.diffuse = globalSettings.EnableDiffuse;
-    s.ambient = globalSettings.EnableAmbient;
-    s.specular = globalSettings.EnableSpecular;
-    s.useHalfway = globalSettings.UseHalfwayVector;
-    for (int k = 0; k < 4; k++) {
-        s.lightEnabled[k] = lights[k].IsEnabled;
+    for (int i = 0; i < NumParameters(); i++) {
+        s.params.push_back(ParameterValueAt(i));
     }
+    // A frame advances the animation: the phase is the animation's, not a
+    // key's.
+    s.At("view.animationPhase") = ParamValue::Scalar(0.0);
+    s.azimuth = camAzimuth;
+    s.elevation = camElevation;
+    s.surfaceFresnel = surfaceMaterial.UseFresnel;
+    s.useHalfway = globalSettings.UseHalfwayVector;
+    s.activeModelviewLoc = activeModelviewLoc;
 
     s.glCullFace = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     GLint modes[2] = {0, 0};
@@ -155,22 +157,29 @@ Snapshot Capture(GLFWwindow* window)
     return s;
 }
 
-// What GL must hold for a given application state: the key handler sends
-// every change at once.
+// What GL and the copies in the records must hold for the values of a
+// snapshot: the key handler sends every change at once.
 void DeriveGlSide(Snapshot& s)
 {
-    s.glCullFace = s.cullingOn;
-    s.glPolygonMode = s.fillMode ? GL_FILL : GL_LINE;
-    const bool flags[6] = {s.localViewer, s.emissive, s.diffuse,
-                           s.ambient,     s.specular, s.useHalfway};
+    const bool gouraud = s.Flag("shading.gouraud");
+    s.surfaceFresnel = s.Flag("shading.fresnel");
+    s.useHalfway = s.Flag("shading.halfway");
+    s.glCullFace = s.Flag("shading.culling");
+    s.glPolygonMode = s.Flag("shading.fill") ? GL_FILL : GL_LINE;
+    const bool flags[6] = {s.Flag("shading.localViewer"), s.Flag("shading.emissive"),
+                           s.Flag("shading.diffuse"),     s.Flag("shading.ambient"),
+                           s.Flag("shading.specular"),    s.useHalfway};
     for (int k = 0; k < 6; k++) {
         s.globalWords[k] = Word(flags[k]);
     }
+    const char* const enabled[4] = {"lights[0].enabled", "lights[1].enabled", "lights[2].enabled",
+                                    "lights[3].enabled"};
     for (int k = 0; k < 4; k++) {
-        s.lightEnabledWords[k] = Word(s.lightEnabled[k]);
+        s.lightEnabledWords[k] = Word(s.Flag(enabled[k]));
     }
-    const Mat4d view = ViewMatrixFor(s.camAzimuth, s.camElevation);
-    const Vec3d position = view.TransformPoint(lightWorldPositions[0]);
+    const Mat4d view = ViewMatrixFor(s.azimuth, s.elevation);
+    const ParamValue& world = s.At("lights[0].position");
+    const Vec3d position = view.TransformPoint(Vec3d(world.v[0], world.v[1], world.v[2]));
     s.light0Position[0] = static_cast<float>(position.x);
     s.light0Position[1] = static_cast<float>(position.y);
     s.light0Position[2] = static_cast<float>(position.z);
@@ -179,11 +188,11 @@ void DeriveGlSide(Snapshot& s)
     s.spotDirection[0] = static_cast<float>(spot.x);
     s.spotDirection[1] = static_cast<float>(spot.y);
     s.spotDirection[2] = static_cast<float>(spot.z);
-    s.activeModelviewLoc = s.gouraudSelected ? PhongPrograms.gouraud.modelviewMatrixLoc
-                                             : PhongPrograms.phong.modelviewMatrixLoc;
-    s.programOfNextFrame = static_cast<GLint>(s.gouraudSelected ? PhongPrograms.gouraudProgram
-                                                                : PhongPrograms.phongProgram);
-    const GLint n = s.meshResolution;
+    s.activeModelviewLoc =
+        gouraud ? PhongPrograms.gouraud.modelviewMatrixLoc : PhongPrograms.phong.modelviewMatrixLoc;
+    s.programOfNextFrame =
+        static_cast<GLint>(gouraud ? PhongPrograms.gouraudProgram : PhongPrograms.phongProgram);
+    const GLint n = static_cast<GLint>(s.Number("shading.meshResolution"));
     s.floorVertexBytes = 12 * (n + 1) * (n + 1);
     s.floorElementBytes = 8 * n * (n + 1);
     s.surfaceVertexBytes = 24 * (n * n + 1);
@@ -215,53 +224,58 @@ struct KeyCase {
     std::function<void(Snapshot&)> change;
 };
 
+// The view's angle as the scene keeps it and as the table shows it.
+void Azimuth(Snapshot& s, double radians)
+{
+    s.azimuth = radians;
+    s.SetNumber("view.azimuth", radians * kDegreesPerRadian);
+}
+
+void Elevation(Snapshot& s, double radians)
+{
+    s.elevation = radians;
+    s.SetNumber("view.elevation", radians * kDegreesPerRadian);
+}
+
 constexpr int kShift = GLFW_MOD_SHIFT;
 constexpr int kOtherMods = GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER;
 
 const KeyCase keyCases[] = {
-    {"1", GLFW_KEY_1, 0, [](Snapshot& s) { s.lightEnabled[0] = false; }},
-    {"2", GLFW_KEY_2, 0, [](Snapshot& s) { s.lightEnabled[1] = false; }},
-    {"3", GLFW_KEY_3, kShift, [](Snapshot& s) { s.lightEnabled[2] = false; }},
-    {"4", GLFW_KEY_4, 0, [](Snapshot& s) { s.lightEnabled[3] = false; }},
-    {"a", GLFW_KEY_A, 0, [](Snapshot& s) { s.ambient = false; }},
-    {"C", GLFW_KEY_C, kShift, [](Snapshot& s) { s.cullingOn = false; }},
-    {"d", GLFW_KEY_D, 0, [](Snapshot& s) { s.diffuse = false; }},
-    {"e", GLFW_KEY_E, 0, [](Snapshot& s) { s.emissive = false; }},
-    {"f", GLFW_KEY_F, 0,
-     [](Snapshot& s) {
-         s.fresnelOn = true;
-         s.surfaceFresnel = true;
-     }},
-    {"H", GLFW_KEY_H, kShift,
-     [](Snapshot& s) {
-         s.halfwayOn = true;
-         s.useHalfway = true;
-     }},
+    {"1", GLFW_KEY_1, 0, [](Snapshot& s) { s.SetFlag("lights[0].enabled", false); }},
+    {"2", GLFW_KEY_2, 0, [](Snapshot& s) { s.SetFlag("lights[1].enabled", false); }},
+    {"3", GLFW_KEY_3, kShift, [](Snapshot& s) { s.SetFlag("lights[2].enabled", false); }},
+    {"4", GLFW_KEY_4, 0, [](Snapshot& s) { s.SetFlag("lights[3].enabled", false); }},
+    {"a", GLFW_KEY_A, 0, [](Snapshot& s) { s.SetFlag("shading.ambient", false); }},
+    {"C", GLFW_KEY_C, kShift, [](Snapshot& s) { s.SetFlag("shading.culling", false); }},
+    {"d", GLFW_KEY_D, 0, [](Snapshot& s) { s.SetFlag("shading.diffuse", false); }},
+    {"e", GLFW_KEY_E, 0, [](Snapshot& s) { s.SetFlag("shading.emissive", false); }},
+    {"f", GLFW_KEY_F, 0, [](Snapshot& s) { s.SetFlag("shading.fresnel", true); }},
+    {"H", GLFW_KEY_H, kShift, [](Snapshot& s) { s.SetFlag("shading.halfway", true); }},
     {"Ctrl+Alt+Super+Shift+H", GLFW_KEY_H, kShift | kOtherMods,
-     [](Snapshot& s) {
-         s.halfwayOn = true;
-         s.useHalfway = true;
-     }},
+     [](Snapshot& s) { s.SetFlag("shading.halfway", true); }},
     {"Ctrl+h at the start", GLFW_KEY_H, GLFW_MOD_CONTROL, [](Snapshot&) {}},
-    {"M", GLFW_KEY_M, kShift, [](Snapshot& s) { s.meshResolution = 5; }},
+    {"M", GLFW_KEY_M, kShift, [](Snapshot& s) { s.SetNumber("shading.meshResolution", 5); }},
     {"Ctrl+Shift+M", GLFW_KEY_M, kShift | GLFW_MOD_CONTROL,
-     [](Snapshot& s) { s.meshResolution = 5; }},
-    {"m", GLFW_KEY_M, 0, [](Snapshot& s) { s.meshResolution = 3; }},
-    {"Alt+m", GLFW_KEY_M, GLFW_MOD_ALT, [](Snapshot& s) { s.meshResolution = 3; }},
-    {"p", GLFW_KEY_P, 0, [](Snapshot& s) { s.gouraudSelected = false; }},
-    {"r", GLFW_KEY_R, 0, [](Snapshot& s) { s.animationOn = false; }},
-    {"s", GLFW_KEY_S, 0, [](Snapshot& s) { s.specular = false; }},
-    {"v", GLFW_KEY_V, 0, [](Snapshot& s) { s.localViewer = true; }},
-    {"w", GLFW_KEY_W, 0, [](Snapshot& s) { s.fillMode = true; }},
-    {"X", GLFW_KEY_X, kShift, [](Snapshot& s) { s.orbitStep = 0.001 * std::sqrt(2.0); }},
-    {"x", GLFW_KEY_X, 0, [](Snapshot& s) { s.orbitStep = 0.001 * std::sqrt(0.5); }},
+     [](Snapshot& s) { s.SetNumber("shading.meshResolution", 5); }},
+    {"m", GLFW_KEY_M, 0, [](Snapshot& s) { s.SetNumber("shading.meshResolution", 3); }},
+    {"Alt+m", GLFW_KEY_M, GLFW_MOD_ALT,
+     [](Snapshot& s) { s.SetNumber("shading.meshResolution", 3); }},
+    {"p", GLFW_KEY_P, 0, [](Snapshot& s) { s.SetFlag("shading.gouraud", false); }},
+    {"r", GLFW_KEY_R, 0, [](Snapshot& s) { s.SetFlag("view.animation", false); }},
+    {"s", GLFW_KEY_S, 0, [](Snapshot& s) { s.SetFlag("shading.specular", false); }},
+    {"v", GLFW_KEY_V, 0, [](Snapshot& s) { s.SetFlag("shading.localViewer", true); }},
+    {"w", GLFW_KEY_W, 0, [](Snapshot& s) { s.SetFlag("shading.fill", true); }},
+    {"X", GLFW_KEY_X, kShift,
+     [](Snapshot& s) { s.SetNumber("view.animationSpeed", 0.001 * std::sqrt(2.0)); }},
+    {"x", GLFW_KEY_X, 0,
+     [](Snapshot& s) { s.SetNumber("view.animationSpeed", 0.001 * std::sqrt(0.5)); }},
     {"Ctrl+x", GLFW_KEY_X, GLFW_MOD_CONTROL,
-     [](Snapshot& s) { s.orbitStep = 0.001 * std::sqrt(0.5); }},
+     [](Snapshot& s) { s.SetNumber("view.animationSpeed", 0.001 * std::sqrt(0.5)); }},
     {"Escape", GLFW_KEY_ESCAPE, 0, [](Snapshot& s) { s.windowShouldClose = true; }},
-    {"Right", GLFW_KEY_RIGHT, 0, [](Snapshot& s) { s.camAzimuth = 0.01; }},
-    {"Left", GLFW_KEY_LEFT, 0, [](Snapshot& s) { s.camAzimuth = -0.01; }},
-    {"Down", GLFW_KEY_DOWN, 0, [](Snapshot& s) { s.camElevation = 0.25 - 0.01; }},
-    {"Up", GLFW_KEY_UP, kShift, [](Snapshot& s) { s.camElevation = 0.25 + 0.01; }},
+    {"Right", GLFW_KEY_RIGHT, 0, [](Snapshot& s) { Azimuth(s, 0.01); }},
+    {"Left", GLFW_KEY_LEFT, 0, [](Snapshot& s) { Azimuth(s, -0.01); }},
+    {"Down", GLFW_KEY_DOWN, 0, [](Snapshot& s) { Elevation(s, 0.25 - 0.01); }},
+    {"Up", GLFW_KEY_UP, kShift, [](Snapshot& s) { Elevation(s, 0.25 + 0.01); }},
     {"F5", GLFW_KEY_F5, 0, [](Snapshot&) {}},
     {"b", GLFW_KEY_B, 0, [](Snapshot&) {}},
     {"unknown key", GLFW_KEY_UNKNOWN, 0, [](Snapshot&) {}},

@@ -24,6 +24,7 @@
 #include "app/AppState.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
+#include "app/SceneEffects.h"
 #include "app/live/ShaderReload.h"
 #include "app/params/Parameters.h"
 #include "lighting/LightingModel.h"
@@ -93,7 +94,7 @@ std::vector<FloorPixel> DrawFloorAndCompare()
 {
     Set("shading.fill", ParamValue::Flag(true));
     Set("shading.gouraud", ParamValue::Flag(false));
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     BeginFrame();
     DrawFloor();
     const std::vector<unsigned char> rgba = ReadPixels();
@@ -207,7 +208,7 @@ TEST_F(ParametersSceneTest, ChangedLightPositionSurvivesAnArrowKey)
     OnlyLightAndTerms(0, true, true);
     const Vec3d moved(2.0, 3.0, 2.5);
     Set("lights[0].position", ParamValue::Triple(moved.x, moved.y, moved.z));
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     OnKey(window, GLFW_KEY_RIGHT, 0, GLFW_PRESS, 0);
     OnKey(window, GLFW_KEY_UP, 0, GLFW_PRESS, 0);
 
@@ -247,12 +248,12 @@ TEST_F(ParametersSceneTest, AChangeReachesTheBufferAtTheNextFrameOnlyWithTheLast
     for (int i = 1; i <= 1000; i++) {
         Set("lights[1].diffuse", ParamValue::Triple(i / 1000.0, 0.0, 0.0));
     }
-    EXPECT_TRUE(ParameterChangesPending());
+    EXPECT_TRUE(SceneChangesPending());
     EXPECT_EQ(UniformBufferFloat(red), before) << "nothing is uploaded before the frame";
     const std::string printed = CapturedStdoutOf([] { DrawSceneFrame(); });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(UniformBufferFloat(red), 1.0f);
-    EXPECT_FALSE(ParameterChangesPending());
+    EXPECT_FALSE(SceneChangesPending());
 }
 
 TEST_F(ParametersSceneTest, KeysKeepPanelChangesOfLightsAndMaterials)

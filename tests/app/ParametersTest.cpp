@@ -5,6 +5,7 @@
 // bit, the cut-off's degrees over its cosine, and the JSON the page reads.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,7 @@
 
 #include "app/AppState.h"
 #include "app/Scene.h"
+#include "app/SceneEffects.h"
 #include "app/params/Parameters.h"
 #include "app/params/ParametersJson.h"
 #include "lighting/LightingProgramBuild.h"
@@ -32,7 +34,8 @@ class ParametersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ResetAppStateForTesting();
+        // The table's own reset: this program has no GL context for the
+        // scene's.
         ResetParameters();
     }
 };
@@ -140,6 +143,87 @@ TEST_F(ParametersTest, NamesAreUniqueAndEveryEntryIsWellFormed)
     }
 }
 
+// What a panel needs to show the table to a learner: sub-folders named
+// for what they hold, the program choice the way round a learner reads it,
+// and logarithmic sliders where a value spans decades.
+TEST_F(ParametersTest, EntriesCarryWhatAPanelShowsALearner)
+{
+    const struct {
+        const char* prefix;
+        const char* group;
+    } groups[] = {
+        {"shading.", ""},
+        {"lights[0].", "Light 1 (white)"},
+        {"lights[1].", "Light 2 (yellow)"},
+        {"lights[2].", "Light 3 (cyan)"},
+        {"lights[3].", "Spotlight"},
+        {"materials.floor.", "Floor"},
+        {"materials.surface.", "Wavy surface"},
+        {"materials.cylinders.", "Cylinders"},
+        {"materials.ellipsoid.", "Ellipsoid"},
+        {"view.", ""},
+    };
+    const std::set<std::string> logarithmic = {
+        "materials.floor.exponent", "materials.surface.exponent", "materials.cylinders.exponent",
+        "materials.ellipsoid.exponent", "view.animationSpeed"};
+    for (int i = 0; i < NumParameters(); i++) {
+        const ParamInfo& p = ParameterAt(i);
+        SCOPED_TRACE(p.name);
+        int matched = 0;
+        for (const auto& g : groups) {
+            if (p.name.rfind(g.prefix, 0) == 0) {
+                EXPECT_EQ(p.group, g.group);
+                matched++;
+            }
+        }
+        EXPECT_EQ(matched, 1) << "every entry in one group";
+        EXPECT_EQ(p.inverted, p.name == "shading.gouraud");
+        EXPECT_EQ(p.logarithmic, logarithmic.count(p.name) == 1);
+        if (p.logarithmic) {
+            EXPECT_GT(p.displayMin, 0.0);
+            EXPECT_LT(p.displayMin, p.displayMax);
+            EXPECT_GE(p.displayMin, p.min);
+            EXPECT_LE(p.displayMax, p.max);
+        } else {
+            EXPECT_EQ(p.displayMin, p.min);
+            EXPECT_EQ(p.displayMax, p.max);
+        }
+    }
+    const ParamInfo& program = ParameterAt(FindParameter("shading.gouraud"));
+    EXPECT_EQ(program.label, "Phong (per fragment)");
+    EXPECT_TRUE(program.start.IsOn()) << "the value stays Gouraud selected";
+    EXPECT_EQ(ParameterAt(FindParameter("lights[3].cutoff")).step, 0.01);
+    const ParamInfo& exponent = ParameterAt(FindParameter("materials.floor.exponent"));
+    EXPECT_EQ(exponent.displayMin, 1.0);
+    EXPECT_EQ(exponent.displayMax, 256.0);
+    EXPECT_EQ(exponent.min, 0.0) << "0 stays a value the table takes";
+}
+
+// The X keys put no limit on the step but keep it a normal positive
+// double: the table takes every step they reach, and shows it as it is.
+TEST_F(ParametersTest, AnimationStepTakesEveryStepTheXKeysReach)
+{
+    for (const double factor : {std::sqrt(2.0), std::sqrt(0.5)}) {
+        SCOPED_TRACE(factor);
+        ResetParameters();
+        double last = -1.0;
+        int presses = 0;
+        while (orbitStep != last && presses < 5000) {
+            last = orbitStep;
+            ScaleOrbitStep(factor);
+            presses++;
+            ParamValue shown;
+            ASSERT_TRUE(GetParameter("view.animationSpeed", shown));
+            ASSERT_EQ(shown.v[0], orbitStep);
+            std::string reason;
+            ASSERT_TRUE(SetParameter("view.animationSpeed", shown, reason))
+                << orbitStep << ": " << reason;
+        }
+        EXPECT_GT(presses, 1000) << "the keys went all the way";
+        EXPECT_TRUE(orbitStep >= DBL_MIN && orbitStep <= DBL_MAX) << orbitStep;
+    }
+}
+
 struct RoundTrip {
     const char* name;
     ParamValue value;
@@ -192,7 +276,7 @@ TEST_F(ParametersTest, SetThenGetGivesTheValueBackForEveryKind)
     EXPECT_FALSE(lights[2].IsEnabled);
     EXPECT_EQ(meshResolution, 3);
     EXPECT_EQ(orbitStep, 0.0123456789012345);
-    EXPECT_EQ(materialValues[kFloorMaterial].SpecularExponent, 12.5f);
+    EXPECT_EQ(floorMaterial.SpecularExponent, 12.5f);
     EXPECT_EQ(lights[0].DiffuseColor.x, 1.0);
     EXPECT_EQ(lights[0].DiffuseColor.y, 0.0);
     EXPECT_EQ(lightWorldPositions[0].z, 3.25);
@@ -228,7 +312,9 @@ const Refusal kRefusals[] = {
     {"lights[2].specular", ParamValue::Triple(0.5, 5.0, 0.5), "0 to 4"},
     {"lights[2].specular", ParamValue::Triple(-0.5, 0.0, 0.0), "0 to 4"},
     {"lights[3].cutoff", ParamValue::Scalar(95.0), "0 to 90"},
-    {"view.animationSpeed", ParamValue::Scalar(0.0), "to 0.1"},
+    // Any positive step the X keys reach, but no zero one.
+    {"view.animationSpeed", ParamValue::Scalar(0.0), "not 0"},
+    {"view.animationSpeed", ParamValue::Scalar(-1e-3), "not -0.001"},
     {"view.animationPhase", ParamValue::Scalar(1.0005), "0 to 1"},
     {"lights[3].direction", ParamValue::Triple(0, 0, 0), "zero direction"},
     // Directions are not clamped: a component just outside is refused.
@@ -273,7 +359,7 @@ TEST_F(ParametersTest, NumbersLessThanAStepOutsideTheRangeAreClampedWhereTheTabl
         {"lights[0].position", ParamValue::Triple(20.05, 0, -20.01),
          ParamValue::Triple(20, 0, -20)},
         {"materials.cylinders.exponent", ParamValue::Scalar(256.5), ParamValue::Scalar(256)},
-        {"lights[3].cutoff", ParamValue::Scalar(-0.05), ParamValue::Scalar(0.0)},
+        {"lights[3].cutoff", ParamValue::Scalar(-0.005), ParamValue::Scalar(0.0)},
     };
     for (const Clamp& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,14 +476,14 @@ TEST_F(ParametersTest, ResetAllReturnsTheScenesStartValuesBitForBit)
     ExpectVec(spotWorldPosition, 0, 6, 4, "spot world position");
     ExpectVec(spotWorldDirection, 0, -1, -0.5, "spot world direction");
 
-    ExpectMaterial(materialValues[kFloorMaterial], Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4),
-                   Vec3d(0.8, 0.8, 0.8), 75.0f, "floor");
-    ExpectMaterial(materialValues[kSurfaceMaterial], Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4),
+    ExpectMaterial(floorMaterial, Vec3d(0.5, 0.2, 0.2), Vec3d(1.0, 0.4, 0.4), Vec3d(0.8, 0.8, 0.8),
+                   75.0f, "floor");
+    ExpectMaterial(surfaceMaterial, Vec3d(0.5, 0.4, 0.2), Vec3d(1.0, 0.8, 0.4),
                    Vec3d(0.8, 0.8, 0.8), 50.0f, "surface");
-    ExpectMaterial(materialValues[kCylinderMaterial], Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4),
-                   Vec3d(1, 1, 1), 50.0f, "cylinders");
-    ExpectMaterial(materialValues[kOrbiterMaterial], Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0),
-                   Vec3d(1, 1, 1), 100.0f, "ellipsoid");
+    ExpectMaterial(cylinderMaterial, Vec3d(0.2, 0.45, 0.2), Vec3d(0.4, 0.9, 0.4), Vec3d(1, 1, 1),
+                   50.0f, "cylinders");
+    ExpectMaterial(orbiterMaterial, Vec3d(0.3, 0.2, 0.5), Vec3d(0.6, 0.4, 1.0), Vec3d(1, 1, 1),
+                   100.0f, "ellipsoid");
 }
 
 TEST_F(ParametersTest, CutoffDegreesAndCosineRoundTrip)

@@ -20,7 +20,7 @@ class PresetsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ResetAppStateForTesting();
+        PutAppState(AppStateAtProgramStart());
         ResetParameters();
     }
 };

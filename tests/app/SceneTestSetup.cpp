@@ -24,6 +24,7 @@
 namespace {
 
 bool sceneReady = false;
+FreshDemo fresh;
 
 }  // namespace
 
@@ -50,22 +51,24 @@ GLFWwindow* EnsureSceneSetUp()
                       << printed.err;
         return nullptr;
     }
+    for (int i = 0; i < NumParameters(); i++) {
+        fresh.parameters.push_back(ParameterValueAt(i));
+    }
+    fresh.uniformBuffer = ReadBufferBytes(PhongPrograms.uniformBuffer);
     sceneReady = true;
     return window;
 }
 
+const FreshDemo& FreshlyStartedDemo()
+{
+    return fresh;
+}
+
 void RestoreSceneStart(GLFWwindow* window)
 {
-    // Changes a test left marked are done now, so that the start state
-    // below is the last word.
-    ApplyParameterChanges();
-    ResetAppStateForTesting();
-    BuildFloorMesh();
-    BuildSurfaceMesh();
-    ApplyMeshResolution();
-    ComputeViewMatrix();
-    SetSceneStartRecords();
-    SetFixedGlState();
+    // The demo's own reset, so that a value it forgets to restore shows
+    // up as a test that depends on the one before.
+    ResetDemoToStart();
     glfwSetWindowShouldClose(window, GLFW_FALSE);
     OnFramebufferResize(window, 800, 600);
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/params/Parameters.h"
 #include "tests/support/GlContextTest.h"
 
 struct GLFWwindow;
@@ -19,8 +21,17 @@ struct GLFWwindow;
 // returns nullptr when no context can be made or set-up printed anything.
 GLFWwindow* EnsureSceneSetUp();
 
+// What the demo held right after its set-up, before any test changed it:
+// every parameter's value in the table's order, and the uniform buffer.
+struct FreshDemo {
+    std::vector<ParamValue> parameters;
+    std::vector<unsigned char> uniformBuffer;
+};
+const FreshDemo& FreshlyStartedDemo();
+
 // Application state, GL state, the uniform buffer, the meshes and the
-// window's close flag back to how set-up left them.
+// window's close flag back to how set-up left them, through the demo's own
+// reset (ResetDemoToStart).
 void RestoreSceneStart(GLFWwindow* window);
 
 // A test that starts from the scene as set-up left it and puts it back

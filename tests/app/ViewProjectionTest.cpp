@@ -150,7 +150,7 @@ TEST(ViewMatrixTest, ElevationLimitStopsShortOfStraightAbove)
 
 TEST(ViewMatrixTest, ComputeViewMatrixUsesTheCameraAngles)
 {
-    ResetAppStateForTesting();
+    PutAppState(AppStateAtProgramStart());
     camAzimuth = 1.2;
     camElevation = -0.4;
     ComputeViewMatrix();
@@ -158,7 +158,7 @@ TEST(ViewMatrixTest, ComputeViewMatrixUsesTheCameraAngles)
     for (int i = 0; i < 16; i++) {
         EXPECT_EQ(viewMatrix.m[i], expected.m[i]);
     }
-    ResetAppStateForTesting();
+    PutAppState(AppStateAtProgramStart());
 }
 
 // ---- Real GL ----

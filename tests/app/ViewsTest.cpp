@@ -233,7 +233,7 @@ TEST_P(FloorProbeTest, TermsAreTheModelsAtThePixelsRayAndPhongDrewThem)
     const FloorProbeCase& c = GetParam();
     OnlyLight(c.light);
     UsePhong(true);
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     int x = 0;
     int y = 0;
     PixelOf(c.world, x, y);
@@ -271,7 +271,7 @@ TEST_F(ViewsTest, SpotlightProbeLiesJustInsideTheCone)
 {
     OnlyLight(3);
     UsePhong(true);
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     int x = 0;
     int y = 0;
     PixelOf(Vec3d(-2.0, 0.0, 1.0), x, y);
@@ -300,7 +300,7 @@ TEST_P(ObjectProbeTest, PhongDrewTheModelAtTheProbedPoint)
     const ObjectProbeCase& c = GetParam();
     Set("shading.fresnel", ParamValue::Flag(c.fresnel));
     UsePhong(true);
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     int x = 0;
     int y = 0;
     PixelOf(c.world, x, y);
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, ObjectProbeTest,
 TEST_F(ViewsTest, LightMarkerPixelNamesTheMarkerAndItsGlow)
 {
     UsePhong(true);
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     for (int k = 0; k < 3; k++) {
         int x = 0;
         int y = 0;
@@ -354,7 +354,7 @@ TEST_F(ViewsTest, BackgroundAndOffOutlinePixelsHaveNoSurface)
 {
     for (bool fill : {true, false}) {
         Set("shading.fill", ParamValue::Flag(fill));
-        ApplyParameterChanges();
+        ApplyMarkedSceneChanges();
         int x = 0;
         int y = 0;
         // The middle of a floor cell: filled it is floor; outlined it is
@@ -394,7 +394,7 @@ TEST_F(ViewsTest, SplitProbeNamesTheProgramOfTheSide)
 {
     OnlyLight(1);
     SetSplitView(true);
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     int x = 0;
     int y = 0;
     PixelOf(Vec3d(-1.2, 0.0, 2.0), x, y);
@@ -423,7 +423,7 @@ TEST_F(ViewsTest, GouraudHighlightDifferenceShrinksWithTheMesh)
     OnlyLight(1);
     UsePhong(false);
     Set("view.elevation", ParamValue::Scalar(60.0));
-    ApplyParameterChanges();
+    ApplyMarkedSceneChanges();
     // The highlight: the floor pixel where the model's specular term peaks.
     const Vec3d normal = viewMatrix.TransformDirection(Vec3d(0, 1, 0));
     int bestX = 0;
@@ -445,7 +445,7 @@ TEST_F(ViewsTest, GouraudHighlightDifferenceShrinksWithTheMesh)
     const int meshes[2] = {4, 40};
     for (int i = 0; i < 2; i++) {
         Set("shading.meshResolution", ParamValue::Scalar(meshes[i]));
-        ApplyParameterChanges();
+        ApplyMarkedSceneChanges();
         DrawFrame();
         const ProbeResult r = ProbePixel(bestX, bestY, -1);
         ASSERT_TRUE(r.answered) << r.problem;

@@ -1,8 +1,9 @@
 // A demo started on a file that builds no program: after start-up's compile
 // logs and set-up's GL error lines the console stays quiet however many
 // frames are drawn, so the logs that say what to fix stay on the screen;
-// the frames still draw what the driver draws with no program, and a save
-// that mends the file brings the lit scene.
+// the frames are the clear colour everywhere, outlines or filled (no draw
+// without a program, where a compatibility context would paint the meshes
+// white), and a save that mends the file brings the lit scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,14 +67,17 @@ TEST_F(BrokenFileQuietFramesTest, SharedBlockBrokenPrintsNoFrameErrorsAndAFixing
     ASSERT_TRUE(demo.Start(dir.Path(), demo.SwapCountEnvironment()));
     ASSERT_FALSE(demo.WaitForWindow().empty()) << demo.Stdout() << demo.Stderr();
 
-    // W fills the polygons: with no program the driver draws them white.
-    ASSERT_TRUE(demo.SendKeys({"w"}));
-    RgbImage unlit;
-    EXPECT_TRUE(demo.WaitForPicture(
-        unlit, [](const RgbImage& shot) { return CountPixels(shot).white > 800 * 600 / 50; },
-        kWaitSeconds))
-        << "the frames with no program draw nothing: " << CountPixels(unlit).white
-        << " white pixels";
+    // Outlines, then filled after W: nothing but the clear colour either way.
+    for (const char* keys : {"", "w"}) {
+        SCOPED_TRACE(*keys != '\0' ? "after w" : "at the start");
+        if (*keys != '\0') {
+            ASSERT_TRUE(demo.SendKeys({keys}));
+        }
+        ASSERT_TRUE(demo.WaitForSwaps(demo.Swaps() + 30, kWaitSeconds)) << demo.Swaps();
+        RgbImage shot;
+        ASSERT_TRUE(demo.Screenshot(shot));
+        EXPECT_EQ(CountPixels(shot).drawn, 0) << CountPixels(shot).white << " white pixels";
+    }
 
     const long swapsBefore = demo.Swaps();
     ASSERT_TRUE(demo.WaitForSwaps(300, kWaitSeconds)) << demo.Swaps() << " frames";

@@ -161,6 +161,26 @@ TEST_F(PointerEndToEndTest, WheelForwardEnlargesTheSceneUntilTheLimit)
     EXPECT_LE(LargestDifference(start, Steady()), 1);
 }
 
+// Two clicks in quick succession are a double-click only when both are
+// within a few pixels of each other in x and in y: far apart in one
+// coordinate alone, they leave the turned view as it is.
+TEST_F(PointerEndToEndTest, QuickClicksFarApartInOneCoordinateAreNoDoubleClick)
+{
+    Keys(Times(15, "Left"));
+    const RgbImage turned = Steady();
+    ASSERT_GT(LargestDifference(start, turned), 100);
+    const struct {
+        int x1, y1, x2, y2;
+    } pairs[] = {{200, 300, 600, 300}, {400, 100, 400, 500}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << p.x1 << "," << p.y1 << ") then (" << p.x2 << "," << p.y2 << ")");
+        Pointer({"mousemove", std::to_string(p.x1), std::to_string(p.y1), "click", "1", "sleep",
+                 "0.08", "mousemove", std::to_string(p.x2), std::to_string(p.y2), "click", "1"});
+        EXPECT_LE(LargestDifference(turned, Steady()), 0) << "the view went back to the start";
+    }
+}
+
 TEST_F(PointerEndToEndTest, NothingMovesForAPointerOffTheWindow)
 {
     // Pressed beside the window (it is 800 wide) and dragged across it.
