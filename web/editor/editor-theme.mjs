@@ -27,7 +27,8 @@ const darkTheme = EditorView.theme({
     '&': {color: '#dcdfe4', backgroundColor: '#1d1f23'},
     '.cm-content': {caretColor: '#f0f0f0'},
     '.cm-cursor, .cm-dropCursor': {borderLeftColor: '#f0f0f0'},
-    '&.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground, .cm-selectionBackground':
+    '.cm-selectionBackground': {backgroundColor: '#3a4350'},
+    '&.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground':
         {backgroundColor: '#3a4350'},
     '.cm-gutters': {backgroundColor: '#23262b', color: '#8a919a', borderRight: '1px solid #3a3d42'},
     '.cm-activeLine': {backgroundColor: '#2a2e34'},

@@ -15,7 +15,8 @@ export function canvasPixelSize(canvas) {
     const width = box.width * ratio;
     const height = box.height * ratio;
     const scale = Math.min(1, maxDrawingBufferSide / width, maxDrawingBufferSide / height);
-    const side = (length) => Math.min(maxDrawingBufferSide, Math.max(1, Math.round(length * scale)));
+    const side = (length) =>
+        Math.min(maxDrawingBufferSide, Math.max(1, Math.round(length * scale)));
     return {width: side(width), height: side(height)};
 }
 

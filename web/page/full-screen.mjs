@@ -16,7 +16,8 @@ export function attachFullScreen(button, box, say) {
             asked = Promise.reject(error);
         }
         Promise.resolve(asked).catch((error) => {
-            say(`The browser refused full screen${error && error.message ? ': ' + error.message : ''}.`);
+            const why = error && error.message ? `: ${error.message}` : '';
+            say(`The browser refused full screen${why}.`);
         });
     });
 }
