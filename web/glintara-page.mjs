@@ -22,8 +22,13 @@
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
 //
-// In the page, #panel-box (under the canvas, in the picture's column)
-// holds the panel of the demo's parameters (page/parameter-panel.mjs).
+//   typingPauseMs               the editor's pause before a rebuild
+//
+// In the page, #panel-box (the right column's Parameters tab, in the
+// editor's place) holds the panel of the demo's parameters
+// (page/parameter-panel.mjs); under the picture, #presets is the row of
+// preset buttons, beside the picture's tools (save, full screen, frame
+// time) and their note, #picture-note.
 //   appendConsole(text, kind)   a line in the console panel (kind
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
@@ -33,21 +38,30 @@ import {onBuild, onBuildStart} from './page/build-records.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
 import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines, recordLines}
     from './page/console-panel.mjs';
+import {attachControlsHint} from './page/controls-hint.mjs';
 import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
 import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
+import {attachFrameTime} from './page/frame-time.mjs';
+import {attachFullScreen} from './page/full-screen.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
 import {attachOverlay} from './page/overlay.mjs';
 import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachPresets} from './page/presets.mjs';
+import {attachSavePicture} from './page/save-picture.mjs';
 import {attachShare} from './page/share.mjs';
+import {attachWorkTabs} from './page/work-tabs.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
 export {appendConsole} from './page/console-panel.mjs';
+export {typingPauseMs} from './editor/editor.mjs';
 export {callDemo, callDemoText, callDemoWithBytes, isRunning, isStopped, onDemoStopped,
         whenRunning} from './page/demo.mjs';
 
 const canvas = document.getElementById('canvas');
+const canvasBox = document.getElementById('canvas-box');
+const pictureNote = document.getElementById('picture-note');
+const sayAboutPicture = (text) => { pictureNote.textContent = text; };
 
 attachConsolePanel(document.getElementById('console'));
 onBuildStart(collectBuildLines);
@@ -56,10 +70,17 @@ attachOverlay(document.getElementById('canvas-overlay'));
 rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 attachOrbit(canvas);
+attachControlsHint(document.getElementById('canvas-hint'), canvas);
+attachWorkTabs(document.getElementById('work-tabs'), document.getElementById('work-pane'));
 attachParameterPanel(document.getElementById('panel-box'));
 attachPresets();
 startEditor();
-attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
+// The Share button beside Download; its word on links among the editor's
+// notes, after the build's status, in their fixed place over the editor.
+attachShare(document.getElementById('editor-download'), document.getElementById('editor-status'));
+attachSavePicture(document.getElementById('save-picture'), canvas, sayAboutPicture);
+attachFullScreen(document.getElementById('full-screen'), canvasBox, sayAboutPicture);
+attachFrameTime(document.getElementById('frame-time-on'), document.getElementById('frame-time'));
 startDemo({
     createGlintara,
     canvas,
@@ -73,7 +94,7 @@ startDemo({
 });
 
 whenRunning.then(() => {
-    followCanvasBox(canvas, document.getElementById('canvas-box'),
+    followCanvasBox(canvas, canvasBox,
                     ({width, height}) => callDemo('glintara_resize_canvas', width, height));
 });
 

@@ -91,6 +91,11 @@ std::string ParametersListJson()
             {"value", ValueJson(ParameterValueAt(i))},
             {"folder", p.folder},
             {"label", p.label},
+            {"group", p.group},
+            {"inverted", p.inverted},
+            {"logarithmic", p.logarithmic},
+            {"displayMin", JsonNumber(p.displayMin)},
+            {"displayMax", JsonNumber(p.displayMax)},
         });
     }
     return JsonText(list);

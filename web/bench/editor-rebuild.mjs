@@ -1,7 +1,8 @@
-// Rebuild time of the page's shader editor: from the end of a typing pause
-// (when the editor hands its text to the demo) to the first frame the demo
-// draws with the new programs, and to the end of the rebuild, over repeated
-// edits in headless Chromium. Writes one JSON object on stdout.
+// Rebuild time of the page's shader editor: from the last keystroke (the
+// typing pause included) and from the end of the pause (when the editor
+// hands its text to the demo) to the first frame the demo draws with the
+// new programs, and to the end of the rebuild, over repeated edits in
+// headless Chromium. Writes one JSON object on stdout.
 //
 // Timed from outside the page's code, by observers this script adds to the
 // page: the editor box's data-pending attribute says when the editor starts
@@ -27,8 +28,9 @@ if (!siteDir) {
     process.exit(2);
 }
 const runs = Number(runsText);
-// The editor's typing pause.
-const pauseMs = 300;
+// The editor's typing pause, as the page says it (a page from before it
+// said so waited 300 ms).
+const pausePageDidNotSay = 300;
 const lines = fs.readFileSync(path.join(siteDir, 'Vantrel.glsl'), 'utf8').split('\n');
 const begin = lines.findIndex((line) => line.endsWith(' fragmentShader_PhongPhong'));
 const editLine = lines.findIndex((line, i) => i > begin && line.includes('fragColor =')) + 1;
@@ -48,6 +50,8 @@ const browser = await launchBrowser();
 try {
     const demo = await openDemo(browser.context, server.url);
     const {page} = demo;
+    const pauseMs = await page.evaluate((m) => m.typingPauseMs ?? null, demo.pageModule) ??
+        pausePageDidNotSay;
     await page.keyboard.press('w');
     await page.keyboard.press('p');
     await waitForNewFrames(demo);
@@ -98,6 +102,7 @@ try {
     const pauseEnd = (r) => r.pauseStart + pauseMs;
     const toFrame = records.map((r) => r.firstFrame - pauseEnd(r));
     const rebuild = records.map((r) => r.rebuilt - pauseEnd(r));
+    const fromKeystroke = records.map((r) => r.firstFrame - r.pauseStart);
     const status = await page.textContent('#editor-status');
     if (!/Gouraud and Phong programs rebuilt/.test(status)) {
         throw new Error(`the rebuilds did not build both programs: ${status}`);
@@ -105,6 +110,7 @@ try {
     console.log(JSON.stringify({
         runs: records.length,
         pause_ms: pauseMs,
+        keystroke_to_first_frame: summary(fromKeystroke),
         to_first_frame: summary(toFrame),
         rebuild_call: summary(rebuild),
         browser: await page.evaluate(() => navigator.userAgent),

@@ -8,22 +8,26 @@
 // keys from the demo's window key listeners; editorStartBytes then chooses
 // the text the demo starts from.
 import {history, historyKeymap, defaultKeymap, insertTab, indentLess} from '@codemirror/commands';
-import {bracketMatching, defaultHighlightStyle, StreamLanguage, syntaxHighlighting}
-    from '@codemirror/language';
+import {bracketMatching, StreamLanguage} from '@codemirror/language';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
+import {highlightSelectionMatches, search, searchKeymap} from '@codemirror/search';
 import {Annotation, Compartment, EditorState} from '@codemirror/state';
 import {drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
         highlightSpecialChars, keymap, lineNumbers} from '@codemirror/view';
 
 import {problemCount, readBuild, runBuild} from '../page/build-records.mjs';
 import {callDemoWithBytes, isStopped, whenRunning} from '../page/demo.mjs';
+import {editorTheme, followColourScheme} from './editor-theme.mjs';
 import {inlineMessages, setInlineMessages} from './inline-messages.mjs';
 import {forgetText, keepText, keptEdit, textHash} from './keep.mjs';
 import {installKeyGuard} from './key-guard.mjs';
 import {marksOfBuild, problemEntries} from './shader-errors.mjs';
 import {vantrelMode} from './vantrel-mode.mjs';
 
-const pauseMs = 300;
+// The typing pause after which the text is rebuilt: long enough that a
+// rebuild (about 80 ms) rarely lands between two keys of a word typed at a
+// steady pace, short enough that an edit is drawn within a quarter second.
+export const typingPauseMs = 120;
 const editorBox = document.getElementById('editor-box');
 const statusLine = document.getElementById('editor-status');
 const keepLine = document.getElementById('editor-keep');
@@ -82,9 +86,12 @@ function showMarks(build) {
     editorBox.dataset.marks = String(marks.length);
 }
 
+// The cursor to the start of the line, the line in the middle of the
+// editor's view, with room above and below for its inline message.
 function moveCursorToLine(lineNumber) {
     const line = view.state.doc.line(lineNumber);
-    view.dispatch({selection: {anchor: line.from}, scrollIntoView: true});
+    view.dispatch({selection: {anchor: line.from},
+                   effects: EditorView.scrollIntoView(line.from, {y: 'center'})});
     view.focus();
 }
 
@@ -181,7 +188,7 @@ function rebuildAfterPause() {
     pauseTimer = setTimeout(() => {
         delete editorBox.dataset.pending;
         rebuild();
-    }, pauseMs);
+    }, typingPauseMs);
 }
 
 function rebuildNow() {
@@ -211,12 +218,19 @@ function makeEditor(text) {
                 highlightActiveLine(),
                 bracketMatching(),
                 StreamLanguage.define(vantrelMode),
-                syntaxHighlighting(defaultHighlightStyle),
+                editorTheme(),
                 EditorView.lineWrapping,
                 inlineMessages,
+                // Search and replace (Ctrl+F) in the whole text, lines not
+                // yet drawn included, which the browser's own find misses.
+                search({top: true}),
+                highlightSelectionMatches(),
+                // Tab indents; Escape then Tab moves the focus on, as
+                // CodeMirror does for any Tab binding.
                 keymap.of([
                     {key: 'Mod-Enter', run: rebuildNow},
                     {key: 'Tab', run: insertTab, shift: indentLess},
+                    ...searchKeymap,
                     ...defaultKeymap,
                     ...historyKeymap,
                 ]),
@@ -233,6 +247,7 @@ function makeEditor(text) {
             ],
         }),
     });
+    followColourScheme(view);
 }
 
 function editable(on) {
@@ -332,7 +347,10 @@ export function editorStartBytes(servedBytes) {
 }
 
 export function startEditor() {
-    installKeyGuard(window, (target) => target instanceof Node && editorBox.contains(target));
+    // The editor's buttons stand in the pane's bar, beside the tabs: keys
+    // typed there are the page's too.
+    const workPane = document.getElementById('work-pane');
+    installKeyGuard(window, (target) => target instanceof Node && workPane.contains(target));
     resetButton.addEventListener('click', reset);
     document.getElementById('editor-link-use').addEventListener('click', () => {
         if (linkChoice !== null) {

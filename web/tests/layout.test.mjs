@@ -100,22 +100,32 @@ test('the key table is open on a first visit and stays as the reader left it', a
     await context.close();
 });
 
-test('a settings panel under the canvas moves neither the canvas nor the editor', async () => {
+test('the parameter panel takes the editor\'s place, moving neither the canvas nor the pane', async () => {
     const {demo, context} = await openAt(1280, 720);
     const before = await boxes(demo.page);
+    const paneBox = () => demo.page.evaluate(() => {
+        const r = document.getElementById('work-pane').getBoundingClientRect();
+        return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+    });
+    const pane = await paneBox();
+    await demo.page.click('#tab-parameters');
     await demo.page.evaluate(() => {
         const panel = document.createElement('div');
-        panel.style.height = '320px';
+        panel.style.height = '1200px';
         panel.style.width = '300px';
         document.getElementById('panel-box').appendChild(panel);
     });
     const after = await boxes(demo.page);
     assert.deepEqual(after.canvas, before.canvas);
-    assert.deepEqual(after.editor, before.editor);
+    assert.deepEqual(await paneBox(), pane);
+    assert.deepEqual([after.page.scrollX, after.page.scrollY], [0, 0]);
     const panelBox = await demo.page.evaluate(() => {
         const r = document.getElementById('panel-box').getBoundingClientRect();
-        return {left: r.left, right: r.right};
+        return {left: r.left, right: r.right, bottom: r.bottom};
     });
-    assert.ok(panelBox.right <= after.editor.left, 'the panel is not in the picture\'s column');
+    assert.ok(panelBox.left >= after.canvas.right, 'the panel is not beside the picture');
+    assert.ok(panelBox.bottom <= pane.bottom, 'a tall panel stretches the pane');
+    await demo.page.click('#tab-editor');
+    assert.deepEqual((await boxes(demo.page)).editor, before.editor);
     await context.close();
 });

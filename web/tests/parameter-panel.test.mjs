@@ -3,7 +3,8 @@
 // draws exactly what the same change through glintara_param_set draws; a
 // key pressed in the picture shows in it; Reset all brings back the
 // untouched picture; and keys typed into its fields reach neither the
-// demo nor the shader editor. Opening it moves neither canvas nor editor.
+// demo nor the shader editor. Opening it (its tab, in the editor's place)
+// moves neither the canvas nor the pane it shares with the editor.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {canvasPicture, openDemo, pressKeys, waitForNewFrames} from '../support/demo-page.mjs';
@@ -35,9 +36,10 @@ async function waitForPanel(demo) {
                                     {state: 'attached'});
 }
 
+// The panel opens with its tab, in the editor's place.
 async function openPanel(demo) {
     await waitForPanel(demo);
-    await demo.page.click('#panel-box .lil-root > .lil-title');
+    await demo.page.click('#tab-parameters');
     await demo.page.waitForSelector('#panel-box .lil-root:not(.lil-closed)');
 }
 
@@ -54,7 +56,7 @@ async function boxes(page) {
             const r = document.getElementById(id).getBoundingClientRect();
             return {left: r.left, top: r.top, width: r.width, height: r.height};
         };
-        return {canvas: box('canvas'), editor: box('editor-box')};
+        return {canvas: box('canvas'), pane: box('work-pane')};
     });
 }
 
@@ -74,7 +76,9 @@ test('the panel starts closed and has a field for every exported parameter', asy
 
     const before = await boxes(demo.page);
     await openPanel(demo);
-    assert.deepEqual(await boxes(demo.page), before, 'opening the panel moved the canvas or editor');
+    assert.deepEqual(await boxes(demo.page), before,
+                     'opening the panel moved the canvas or the pane it shares with the editor');
+    assert.equal(await demo.page.isVisible('#editor-box'), false, 'the editor is not in the panel\'s place');
     assert.deepEqual(demo.problems, []);
     await demo.page.close();
 });

@@ -44,7 +44,8 @@ async function resizeBox(demo, width, height) {
 
 const desktopBounds = () => litBounds(desktopPicture('w'));
 
-for (const [width, height] of [[1000, 500], [600, 800], [800, 600]]) {
+// Boxes within the picture's column (at most 800 px wide in this window).
+for (const [width, height] of [[800, 400], [600, 800], [800, 600]]) {
     test(`a ${width}x${height} box: the scene fills it, centred`, async () => {
         const demo = await openDemo(session.context, session.url);
         await pressKeys(demo, ['w']);
