@@ -22,6 +22,7 @@
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
 //
+// #lessons-box, above the editor, is the Lessons tab (page/lessons.mjs).
 // In the page, #panel-box (under the canvas, in the picture's column)
 // holds the panel of the demo's parameters (page/parameter-panel.mjs).
 //   appendConsole(text, kind)   a line in the console panel (kind
@@ -37,6 +38,7 @@ import {keepDemoKeysFromPage} from './page/demo-keys.mjs';
 import {attachOrbit} from './page/orbit.mjs';
 import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
+import {attachLessons} from './page/lessons.mjs';
 import {attachOverlay} from './page/overlay.mjs';
 import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachPresets} from './page/presets.mjs';
@@ -59,6 +61,7 @@ attachOrbit(canvas);
 attachParameterPanel(document.getElementById('panel-box'));
 attachPresets();
 startEditor();
+attachLessons(document.getElementById('lessons-box'));
 attachShare(document.getElementById('editor-download'), document.getElementById('editor-bar'));
 startDemo({
     createGlintara,
