@@ -22,7 +22,7 @@
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
 //
-// #lessons-box, above the editor, is the Lessons tab (page/lessons.mjs).
+// #lessons-box, under the editor, is the Lessons tab (page/lessons.mjs).
 // In the page, #panel-box (under the canvas, in the picture's column)
 // holds the panel of the demo's parameters (page/parameter-panel.mjs).
 //   appendConsole(text, kind)   a line in the console panel (kind

@@ -1,4 +1,4 @@
-// The Lessons tab beside the editor: the course of lessons/ (fetched from
+// The Lessons tab under the editor: the course of lessons/ (fetched from
 // beside the page, read by the demo's own parser), one lesson's text, and
 // its buttons. "Start" applies the lesson's table values and puts its
 // starting text (or the reader's text for it, kept from before) into the
