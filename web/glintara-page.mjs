@@ -29,6 +29,7 @@
 // (page/parameter-panel.mjs); under the picture, #presets is the row of
 // preset buttons, beside the picture's tools (save, full screen, frame
 // time) and their note, #picture-note.
+// In the right column, #lessons-box is the Lessons tab (page/lessons.mjs).
 //   appendConsole(text, kind)   a line in the console panel (kind
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
@@ -45,6 +46,7 @@ import {callDemo, startDemo, whenRunning} from './page/demo.mjs';
 import {attachFrameTime} from './page/frame-time.mjs';
 import {attachFullScreen} from './page/full-screen.mjs';
 import {rememberKeysFold} from './page/keys-fold.mjs';
+import {attachLessons} from './page/lessons.mjs';
 import {attachOverlay} from './page/overlay.mjs';
 import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachPresets} from './page/presets.mjs';
@@ -75,6 +77,7 @@ attachWorkTabs(document.getElementById('work-tabs'), document.getElementById('wo
 attachParameterPanel(document.getElementById('panel-box'));
 attachPresets();
 startEditor();
+attachLessons(document.getElementById('lessons-box'));
 // The Share button beside Download; its word on links among the editor's
 // notes, after the build's status, in their fixed place over the editor.
 attachShare(document.getElementById('editor-download'), document.getElementById('editor-status'));

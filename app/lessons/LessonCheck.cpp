@@ -1,6 +1,9 @@
 // Comparing the learner's pictures with the reference's, view by view.
 #include "app/lessons/LessonCheck.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/AppState.h"
@@ -36,6 +39,40 @@ void PutTableBack(const TableSnapshot& snapshot)
     orbitStep = snapshot.step;
 }
 
+// Keeps `worst` the pixel of the largest channel difference seen so far
+// (the first one found, of equals).
+void FindWorstPixel(const ScenePicture& theirs, const ScenePicture& model, LessonView view,
+                    LessonWorstPixel& worst)
+{
+    if (theirs.width != model.width || theirs.height != model.height ||
+        theirs.rgba.size() != model.rgba.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < model.rgba.size(); i += 4) {
+        int gap = 0;
+        for (std::size_t c = 0; c < 3; c++) {
+            gap = std::max(gap, std::abs(theirs.rgba[i + c] - model.rgba[i + c]));
+        }
+        if (gap > kLessonChannelTolerance && gap > worst.difference) {
+            const int pixel = static_cast<int>(i / 4);
+            worst.found = true;
+            worst.view = view;
+            worst.x = pixel % model.width;
+            worst.y = model.height - 1 - pixel / model.width;
+            worst.width = model.width;
+            worst.height = model.height;
+            worst.difference = gap;
+        }
+    }
+}
+
+std::string TwoDecimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 }  // namespace
 
 LessonCheckResult CheckLesson(const Lesson& lesson, const LessonProgramPair& learner,
@@ -50,10 +87,16 @@ LessonCheckResult CheckLesson(const Lesson& lesson, const LessonProgramPair& lea
         const ScenePicture model = DrawScenePicture(reference, gouraud);
         result.differingPixels += CountDifferingPixels(theirs, model);
         result.pixels += static_cast<long>(model.width) * model.height;
+        FindWorstPixel(theirs, model, view, result.worst);
     }
-    PutTableBack(snapshot);
     result.passes = result.pixels > 0 && static_cast<double>(result.differingPixels) <=
                                              lesson.tolerance * static_cast<double>(result.pixels);
+    if (!result.passes && result.worst.found) {
+        const LessonWorstPixel& worst = result.worst;
+        result.term = MeasureDifferingTerm(learner, reference, worst.view == LessonView::gouraud,
+                                           worst.x, worst.height - 1 - worst.y);
+    }
+    PutTableBack(snapshot);
     return result;
 }
 
@@ -62,6 +105,11 @@ std::string LessonResultLine(const LessonCheckResult& result)
     if (result.passes) {
         return "matches the shipped shaders\n";
     }
-    return std::to_string(result.differingPixels) +
-           (result.differingPixels == 1 ? " pixel differs\n" : " pixels differ\n");
+    std::string line = std::to_string(result.differingPixels) +
+                       (result.differingPixels == 1 ? " pixel differs" : " pixels differ");
+    if (result.term.found) {
+        line += "; at this pixel your " + result.term.term + " term is " +
+                TwoDecimals(result.term.yours) + ", the model's " + TwoDecimals(result.term.model);
+    }
+    return line + "\n";
 }

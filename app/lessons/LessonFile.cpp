@@ -2,6 +2,7 @@
 // sections, each checked where it stands so the message names its line.
 #include "app/lessons/LessonFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -286,6 +287,10 @@ private:
             if (t == endMarker) {
                 if (!intoSeen) {
                     return Fail(line, marker + " without #into");
+                }
+                if (isChange && std::find(lesson.changedBlocks.begin(), lesson.changedBlocks.end(),
+                                          block) == lesson.changedBlocks.end()) {
+                    lesson.changedBlocks.push_back(block);
                 }
                 return isChange ? Apply(line, lesson.startingText, block, from, to,
                                         "the shipped shader file")

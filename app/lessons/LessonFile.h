@@ -46,9 +46,10 @@ struct Lesson {
     std::string text;  // the Markdown between the header and the first section
     std::vector<LessonSetting> settings;
     std::vector<LessonView> views;
-    double tolerance = 0.0;      // share of pixels that may differ by more than 2/255
-    std::string startingText;    // the shipped file with the #change sections made
-    std::string secondSolution;  // the starting text with the #solution sections made
+    double tolerance = 0.0;                  // share of pixels that may differ by more than 2/255
+    std::string startingText;                // the shipped file with the #change sections made
+    std::string secondSolution;              // the starting text with the #solution sections made
+    std::vector<std::string> changedBlocks;  // named by a #change, in order, each once
 };
 
 struct LessonProblem {

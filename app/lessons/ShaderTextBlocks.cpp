@@ -114,3 +114,14 @@ BlockEdit ReplaceLinesInBlock(std::string& fileText, const std::string& name,
     fileText.replace(found, from.size(), to);
     return BlockEdit::done;
 }
+
+bool ReplaceBlockText(std::string& fileText, const std::string& name, const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!FindBlockRange(fileText, name, first, last)) {
+        return false;
+    }
+    fileText.replace(first, last - first, text);
+    return true;
+}

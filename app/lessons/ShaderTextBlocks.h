@@ -18,3 +18,7 @@ enum class BlockEdit { done, noSuchBlock, linesNotFound, linesFoundTwice };
 // occurs exactly once in that block.
 BlockEdit ReplaceLinesInBlock(std::string& fileText, const std::string& name,
                               const std::string& from, const std::string& to);
+
+// Puts `text` (lines ending in '\n') in place of the whole text of block
+// `name`; false, nothing changed, when the file has no such block.
+bool ReplaceBlockText(std::string& fileText, const std::string& name, const std::string& text);

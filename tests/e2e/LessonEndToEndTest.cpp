@@ -1,6 +1,7 @@
 // --lesson NAME through the real binary, in a scratch copy of the
 // repository's data/ and lessons/: the learner's folder made with the
-// starting text, a fixing save turning the printed result into a match,
+// starting text, a wrong fix still failing with the differing term named
+// at the worst pixel, a fixing save turning the printed result into a match,
 // a second start keeping the learner's file, --restart setting it aside,
 // and the shipped file untouched throughout.
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr double kDeadlineSeconds = 30.0;
 const char* const kMatch = "matches the shipped shaders\n";
-const char* const kDiffer = " pixels differ\n";
+const char* const kDiffer = " pixels differ; at this pixel your diffuse term is ";
 const char* const kLessonLine = "Lesson diffuse: Lambert's diffuse term\n";
 const char* const kBrokenLine = "            lightColor += diffuse * Lights[i].DiffuseColor;\n";
 
@@ -101,6 +102,17 @@ TEST(LessonEndToEnd, FixingSaveMatchesAndTheLearnersFileIsKept)
         const std::string starting = ReadWholeFile(learnerFile);
         EXPECT_NE(starting.find(kBrokenLine), std::string::npos);
         EXPECT_EQ(Count(demo.Stdout(), kLessonLine), 1);
+        // A wrong fix: the cosine of the viewer, not of the light.
+        std::string wrong = starting;
+        const std::size_t at = wrong.find(kBrokenLine);
+        ASSERT_NE(at, std::string::npos);
+        wrong.replace(at, std::string(kBrokenLine).size(),
+                      "            lightColor += diffuse * Lights[i].DiffuseColor * "
+                      "max(nDotV, 0.0);\n");
+        SaveByRename(learnerFile, wrong);
+        ASSERT_TRUE(WaitFor([&] { return Count(demo.Stdout(), kDiffer) == 2; }))
+            << demo.Stdout() << demo.Stderr();
+        EXPECT_EQ(demo.Stdout().find(kMatch), std::string::npos) << demo.Stdout();
         SaveByRename(learnerFile, shipped);
         ASSERT_TRUE(WaitFor([&] { return demo.Stdout().find(kMatch) != std::string::npos; }))
             << demo.Stdout() << demo.Stderr();

@@ -6,6 +6,7 @@
 // --gtest_filter='Course/LessonSelfTest.*/NAME' ('-' in NAME written '_').
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "app/lessons/LessonCheck.h"
 #include "app/lessons/LessonCourse.h"
+#include "app/lessons/LessonPictures.h"
+#include "app/lessons/ShaderTextBlocks.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/TestFiles.h"
 
@@ -106,8 +109,61 @@ TEST_P(LessonSelfTest, StartFailsAndBothSolutionsPass)
         EXPECT_EQ(result.passes, c.passes)
             << result.differingPixels << " of " << result.pixels << " pixels differ (share "
             << share << ", tolerance " << lesson->tolerance << ")";
+        // A failed check points at a pixel and names the term that differs
+        // there; a passing one names none.
+        EXPECT_EQ(result.term.found, !c.passes) << LessonResultLine(result);
+        if (!c.passes) {
+            EXPECT_TRUE(result.worst.found);
+            EXPECT_GT(result.worst.difference, kLessonChannelTolerance);
+            EXPECT_NE(LessonResultLine(result).find("; at this pixel your " + result.term.term +
+                                                    " term is "),
+                      std::string::npos)
+                << LessonResultLine(result);
+        }
     }
     EXPECT_NE(lesson->secondSolution, shipped) << "the second solution is the shipped text";
+}
+
+// Wrong fixes a learner might save: each still fails, and the line names
+// the term the fix gets wrong, with the learner's value measured from
+// their own code. Attenuation is named through the term it multiplies.
+TEST_F(LessonSelfTest, WrongFixFailsWithTheDifferingTermNamed)
+{
+    const LessonCourse course = LoadLessonCourse(SourcePath("lessons"), shipped);
+    const struct {
+        const char* lesson;
+        const char* from;  // a line of the starting text ...
+        const char* to;    // ... and the wrong fix put in its place
+        const char* term;
+    } cases[] = {
+        {"diffuse", "            lightColor += diffuse * Lights[i].DiffuseColor;\n",
+         "            lightColor += diffuse * Lights[i].DiffuseColor * max(nDotV, 0.0);\n",
+         "diffuse"},
+        {"specular-reflection", "                base = 0.0;  // Phong r.v goes here\n",
+         "                base = max(nDotL, 0.0);\n", "specular"},
+        {"ambient", "    // The global ambient part goes here.\n",
+         "    color += ambient * GlobalAmbientColor * 0.5;\n", "ambient"},
+        {"attenuation", "            attenuation = 1.0;  // 1 / (Kc + Kl d + Kq d^2) goes here\n",
+         "            attenuation = 1.0 / (Lights[i].ConstantAttenuation + d);\n", "diffuse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        const Lesson* lesson = FindLesson(course, c.lesson);
+        ASSERT_NE(lesson, nullptr);
+        std::string text = lesson->startingText;
+        ASSERT_EQ(ReplaceLinesInBlock(text, "calcPhongLighting", c.from, c.to), BlockEdit::done);
+        const LessonCheckResult result = CheckText(*lesson, text, "the wrong fix");
+        EXPECT_FALSE(result.passes);
+        ASSERT_TRUE(result.term.found) << LessonResultLine(result);
+        EXPECT_EQ(result.term.term, c.term) << LessonResultLine(result);
+        EXPECT_GT(std::abs(result.term.yours - result.term.model) * 255.0, kLessonChannelTolerance)
+            << LessonResultLine(result);
+        const std::string line = LessonResultLine(result);
+        EXPECT_EQ(line.find(std::to_string(result.differingPixels) +
+                            " pixels differ; at this pixel your " + result.term.term + " term is "),
+                  0u)
+            << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Course, LessonSelfTest, ::testing::ValuesIn(IndexedLessonNames()),

@@ -58,6 +58,9 @@ let rebuildCount = 0;
 const fromLink = Annotation.define();
 let showingLink = false;
 let startFromServed = false;
+// While a lesson is taken, its own keeper keeps the text in place of the
+// reader's kept edit, which stays in the storage untouched.
+let keeper = null;
 // From the start of a page opened from a link until the link is read, and
 // while the reader chooses between a link's text and a differing kept edit,
 // the editor takes no edit and keeps nothing: the kept edit stays in the
@@ -140,6 +143,10 @@ function megabytes(text) {
 
 function keep(text) {
     if (waitingForLink) {
+        return;
+    }
+    if (keeper !== null) {
+        keeper(text);
         return;
     }
     const result = keepText(storage, text, servedText, editBase);
@@ -481,5 +488,34 @@ export function openWithoutLink() {
     if (view !== null && servedText !== null && !isStopped() && kept !== null &&
         kept.text !== servedText) {
         showKeptEdit(kept);
+    }
+}
+
+// ---- a lesson's text ------------------------------------------------------------
+
+// Ends a wait for a link whose text is not the editor's to open (a shared
+// lesson opens its own).
+export function endLinkWait() {
+    endWaitForLink();
+}
+
+// `text` in the editor and rebuilt at once; from now on every text is
+// handed to `lessonKeeper(text)` instead of being kept as the reader's edit
+// (null: kept as the reader's edit again). `note` says so.
+export function showLessonText(text, lessonKeeper, note) {
+    keeper = lessonKeeper;
+    if (view === null) {
+        return;
+    }
+    keepChoices.hidden = true;
+    if (view.state.doc.toString() === text) {
+        rebuildNow();
+    } else {
+        setText(text);
+        rebuildNow();
+    }
+    keepLine.dataset.kept = lessonKeeper === null ? keepLine.dataset.kept : 'lesson';
+    if (note !== null) {
+        keepLine.textContent = note;
     }
 }

@@ -41,6 +41,16 @@ export function callDemoText(name, ...args) {
     return demo.ccall(name, 'string', argumentTypes(args), args);
 }
 
+// Writes `bytes` (a Uint8Array) to `path` in the demo's file system,
+// making its folder first.
+export function writeDemoFile(path, bytes) {
+    const folder = path.slice(0, path.lastIndexOf('/'));
+    if (folder !== '' && !demo.FS.analyzePath(folder).exists) {
+        demo.FS.mkdirTree(folder);
+    }
+    demo.FS.writeFile(path, bytes);
+}
+
 // Calls `name(const char* bytes, int length)` with `bytes` (a Uint8Array)
 // as they stand, NUL bytes included, and a NUL after them.
 export function callDemoWithBytes(name, bytes) {

@@ -5,7 +5,10 @@
 // knows no limit of its own.
 //
 //   #share=BASE64URL(deflate-raw(UTF-8 JSON))
-//   {"v": 1, "text"?: string, "params"?: {name: value}}
+//   {"v": 1, "text"?: string, "lesson"?: string, "params"?: {name: value}}
+//
+// `lesson` names the lesson of the Lessons tab the link opens, started,
+// with `text` as the reader's text for it.
 //
 // `params` holds the table's values that differ from their start. Links of
 // the page that shared no table yet also carry `keys` (the key toggles, the
@@ -106,10 +109,13 @@ export function checkedState(json) {
         throw new ShareRefused('it is not JSON');
     }
     if (!isObject(state)) throw new ShareRefused('it is not an object');
-    checkOnly(state, ['v', 'text', 'keys', 'view', 'params'], 'it');
+    checkOnly(state, ['v', 'text', 'lesson', 'keys', 'view', 'params'], 'it');
     if (state.v !== 1) throw new ShareRefused('it is of another version');
     if ('text' in state && typeof state.text !== 'string') {
         throw new ShareRefused('its shader text is not a text');
+    }
+    if ('lesson' in state && (typeof state.lesson !== 'string' || state.lesson === '')) {
+        throw new ShareRefused('its lesson is not a name');
     }
     if ('keys' in state && !isObject(state.keys)) {
         throw new ShareRefused('its key state is not an object');

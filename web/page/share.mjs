@@ -9,8 +9,9 @@
 // refuses, or a name it does not know, is skipped and named in the page's
 // word on the link), hands the link's text to the editor, which asks before
 // it sets a kept edit aside, and takes the fragment out of its address.
-import {editorText, openLinkedText, openWithoutLink, servedFileText, startFromServedFile}
-    from '../editor/editor.mjs';
+import {editorText, endLinkWait, openLinkedText, openWithoutLink, servedFileText,
+        startFromServedFile} from '../editor/editor.mjs';
+import {startLesson, takenLesson, whenCourseLoaded} from './lessons.mjs';
 import {callDemoText, isStopped, whenRunning} from './demo.mjs';
 import {changedSettings, decodeFragment, encodeState, fragmentLimit, fragmentPrefix,
         settingsOfState, ShareRefused} from './share-link.mjs';
@@ -24,7 +25,10 @@ function tableList() {
 function currentState() {
     const state = {v: 1};
     const text = editorText();
-    if (text !== null && text !== servedFileText()) state.text = text;
+    const lesson = takenLesson();
+    // A lesson's text goes with its name even where it is the served file.
+    if (text !== null && (lesson !== null || text !== servedFileText())) state.text = text;
+    if (lesson !== null) state.lesson = lesson;
     const params = changedSettings(tableList());
     if (Object.keys(params).length > 0) state.params = params;
     return state;
@@ -99,8 +103,19 @@ async function openSharedFragment(fragment, status) {
         return;
     }
     const {settings, unread} = settingsOfState(state);
-    const refused = [...unread, ...applySettings(settings)];
-    openLinkedText(state.text ?? servedFileText());
+    const refused = [...unread];
+    if ('lesson' in state) {
+        // The lesson's table values first, so that the link's own win.
+        await whenCourseLoaded();
+        endLinkWait();
+        if (!startLesson(state.lesson, state.text ?? null)) {
+            refused.push(`there is no lesson ${state.lesson}`);
+        }
+        refused.push(...applySettings(settings));
+    } else {
+        refused.push(...applySettings(settings));
+        openLinkedText(state.text ?? servedFileText());
+    }
     dropFragment();
     say(status, refused.length === 0
         ? 'Opened from a shared link: its text and settings are applied.'

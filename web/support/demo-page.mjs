@@ -122,7 +122,7 @@ export async function canvasPicture(demo) {
     // The canvas's own picture: without the page's overlay and the line
     // that names the mouse controls over it.
     const png = await demo.page.screenshot({
-        clip, scale: 'device', style: '#canvas-overlay, #canvas-hint { visibility: hidden; }'});
+        clip, scale: 'device', style: '#canvas-overlay, #canvas-hint, #lesson-line { visibility: hidden; }'});
     return PNG.sync.read(png);
 }
 
