@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/lessons/LessonFile.h"
-#include "app/lessons/LessonPrograms.h"
 #include "app/lessons/LessonTerms.h"
+#include "app/programs/QuietPrograms.h"
 
 // The pixel that differs most over all views of a check.
 struct LessonWorstPixel {

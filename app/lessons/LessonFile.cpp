@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/lessons/ShaderTextBlocks.h"
+#include "app/programs/ShaderTextBlocks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/lessons/LessonPrograms.h"
+#include "app/programs/QuietPrograms.h"
 
 struct LessonTermDifference {
     bool found = false;  // false: no single term differs there beyond the tolerance

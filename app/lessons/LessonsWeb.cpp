@@ -14,7 +14,7 @@
 
 #include "app/lessons/LessonCheck.h"
 #include "app/lessons/LessonCourse.h"
-#include "app/lessons/ShaderTextBlocks.h"
+#include "app/programs/ShaderTextBlocks.h"
 #include "json/JsonText.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/params/PanelPlatform.h"
+#include "app/params/PanelViews.h"
 #include "app/params/Parameters.h"
 #include "app/params/Presets.h"
 #include "app/params/StateTexts.h"
@@ -133,8 +134,8 @@ bool EditNumber(const ParamInfo& p, ParamValue& value)
     if (x < min) {
         x = min;  // shown at the slider's start; the table's value stays until moved
     }
-    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.displayMax, format.c_str(),
-                            flags) &&
+    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.displayMax,
+                            format.c_str(), flags) &&
         x != shown) {
         value = ParamValue::Scalar(x);
         return true;
@@ -268,6 +269,17 @@ float PanelMaxHeight(const ImVec2& display, float statusHeight)
     return std::fmin(belowTop, display.y / 2.0f - kPanelTop - kMargin);
 }
 
+// The table's Views folder stands inside View, as a folder of its own:
+// the panel keeps its height at the start, with View closed.
+void DrawViewsFolder()
+{
+    if (ImGui::TreeNode("Views")) {
+        DrawFolder("Views");
+        DrawProbeAndDifference();
+        ImGui::TreePop();
+    }
+}
+
 void DrawPanelWindow(float statusHeight)
 {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -285,6 +297,9 @@ void DrawPanelWindow(float statusHeight)
                 std::string(folder) == "Shading" ? ImGuiTreeNodeFlags_DefaultOpen : 0;
             if (ImGui::CollapsingHeader(folder, open)) {
                 DrawFolder(folder);
+                if (std::string(folder) == "View") {
+                    DrawViewsFolder();
+                }
             }
         }
         ImGui::Separator();
@@ -366,6 +381,7 @@ void DrawPanel()
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
         DrawPanelWindow(DrawStatusLine());
+        DrawSplitLabels();
         if (!measuring) {
             break;
         }

@@ -15,7 +15,7 @@
 #include "app/lessons/LessonCheck.h"
 #include "app/lessons/LessonCourse.h"
 #include "app/lessons/LessonPictures.h"
-#include "app/lessons/ShaderTextBlocks.h"
+#include "app/programs/ShaderTextBlocks.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/TestFiles.h"
 
