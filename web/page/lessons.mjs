@@ -160,9 +160,11 @@ function hidePixel() {
 // The pixel that differs most, on the picture: the probe's place when the
 // table has one, and a mark over the canvas in any case.
 function showPixel(worst) {
+    // The table keeps the probed place as fractions of the picture's width
+    // and height, the pixel's centre.
     if (callDemoText('glintara_param_get', 'views.probeX') !== 'null') {
-        callDemoText('glintara_param_set', 'views.probeX', JSON.stringify(worst.x));
-        callDemoText('glintara_param_set', 'views.probeY', JSON.stringify(worst.y));
+        callDemoText('glintara_param_set', 'views.probeX', JSON.stringify((worst.x + 0.5) / worst.width));
+        callDemoText('glintara_param_set', 'views.probeY', JSON.stringify((worst.y + 0.5) / worst.height));
     }
     const canvas = document.getElementById('canvas');
     elements.pixel.style.left = `${canvas.offsetLeft + (worst.x + 0.5) * canvas.clientWidth / worst.width}px`;
