@@ -22,6 +22,10 @@
 //                               the records of the demo's latest build
 //                               (see page/build-records.mjs)
 //
+// Under the presets, #views-bar holds the Split, Probe and Difference
+// buttons and #probe-box the probe's table (page/views.mjs); what the views
+// say over the picture stands in #views-overlay.
+//
 // In the page, #panel-box (under the canvas, in the picture's column)
 // holds the panel of the demo's parameters (page/parameter-panel.mjs).
 //   appendConsole(text, kind)   a line in the console panel (kind
@@ -41,6 +45,7 @@ import {attachOverlay} from './page/overlay.mjs';
 import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachPresets} from './page/presets.mjs';
 import {attachShare} from './page/share.mjs';
+import {attachViews} from './page/views.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
 export {appendConsole} from './page/console-panel.mjs';
@@ -55,7 +60,10 @@ onBuild(markBuildLines);
 attachOverlay(document.getElementById('canvas-overlay'));
 rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
-attachOrbit(canvas);
+const viewsClaim = attachViews({canvas, bar: document.getElementById('views-bar'),
+                                overlay: document.getElementById('views-overlay'),
+                                probeBox: document.getElementById('probe-box')});
+attachOrbit(canvas, {leaves: viewsClaim});
 attachParameterPanel(document.getElementById('panel-box'));
 attachPresets();
 startEditor();

@@ -119,9 +119,9 @@ export async function canvasPicture(demo) {
     // In the screen's pixels: twice the CSS size at devicePixelRatio 2.
     const clip = {x: Math.round(rect.x), y: Math.round(rect.y),
                   width: Math.round(rect.width), height: Math.round(rect.height)};
-    // The canvas's own picture: without the page's overlay over it.
-    const png = await demo.page.screenshot({clip, scale: 'device',
-                                            style: '#canvas-overlay { visibility: hidden; }'});
+    // The canvas's own picture: without the page's overlays over it.
+    const png = await demo.page.screenshot(
+        {clip, scale: 'device', style: '#canvas-overlay, #views-overlay { visibility: hidden; }'});
     return PNG.sync.read(png);
 }
 
