@@ -24,6 +24,7 @@
 #include "app/platform/FramePlatform.h"
 #include "app/platform/PointerPlatform.h"
 #include "app/pointer/PointerCallbacks.h"
+#include "app/views/ReferencePrograms.h"
 #include "app/views/Views.h"
 #include "geometry/PolygonModePlatform.h"
 #include "lighting/BuildRecords.h"
@@ -148,6 +149,8 @@ int RunGlintara(const CommandLine& options)
     SetFileLinePath(ShaderFileLinePath(options.fileLines));
     // Before the start-up load, so a save made while it runs is not missed.
     StartShaderFileWatch(glfwGetTime());
+    // The difference view's reference is the text the set-up builds from.
+    RememberStartupShaderText();
     SetupScene();
     // The framebuffer's real size, not the nominal 800x600: on a
     // high-density display they differ, and the nominal size would draw
@@ -161,6 +164,7 @@ int RunGlintara(const CommandLine& options)
         FollowShaderFileRebuilds(CheckLessonAgain);
     }
     SetSplitView(options.split);
+    SetDifferenceView(options.difference);
     SetProbeEveryBuild(options.probe, options.probeX, options.probeY);
 
     RunFrameLoop(window);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/lessons/LessonFile.h"
-#include "app/lessons/LessonPrograms.h"
+#include "app/programs/QuietPrograms.h"
 
 struct LessonCheckResult {
     long differingPixels = 0;  // over all views

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/lessons/LessonPrograms.h"
+#include "app/programs/QuietPrograms.h"
 
 // Channels of two pictures further apart than this (in 1/255) make a pixel
 // count as differing: two correct texts of the same term may round a

@@ -70,7 +70,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         } else if (std::strcmp(argv[i], "--restart") == 0) {
             options.restart = true;
         } else if (std::strcmp(argv[i], "--split") == 0) {
+            // The split and the difference view exclude each other: the
+            // later option wins.
             options.split = true;
+            options.difference = false;
+        } else if (std::strcmp(argv[i], "--difference") == 0) {
+            options.difference = true;
+            options.split = false;
         } else if (std::strcmp(argv[i], "--probe") == 0) {
             ReadProbePixel(i + 1 < argc ? argv[++i] : nullptr, options);
         } else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {

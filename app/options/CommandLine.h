@@ -22,6 +22,10 @@ struct CommandLine {
     bool restart = false;
     // --split: Gouraud left of a vertical divider, Phong right of it.
     bool split = false;
+    // --difference: |picture of the file's programs - picture of the
+    // programs of the file's start-up text|, amplified (a heat map). Of
+    // --split and --difference the later one holds.
+    bool difference = false;
     // --probe X,Y: the probe's JSON of that drawing-buffer pixel (from the
     // top left) on standard output after the first frame drawn with both
     // programs built, and after every rebuild. A malformed pixel is said

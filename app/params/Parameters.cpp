@@ -19,6 +19,7 @@
 #include "app/SceneRecords.h"
 #include "app/ViewProjection.h"
 #include "app/ViewTurning.h"
+#include "app/views/Views.h"
 #include "lighting/PhongPrograms.h"
 #include "math/Angles.h"
 
@@ -51,6 +52,10 @@ struct Entry {
     SceneChange change = SceneChange::Nothing;
     // The maximum is the minimum again (a whole turn of the animation).
     bool wrapsAtMax = false;
+    // A view's value: its effect is the views' own (app/views/Views.h),
+    // applied at once, as it changes no GL state.
+    bool viewsValue = false;
+    ViewsChange viewsChange = ViewsChange::Split;
 };
 
 class TableBuilder {
@@ -293,6 +298,48 @@ void AddView(TableBuilder& t)
         .wrapsAtMax = true;
 }
 
+void ViewsEffect(Entry& e, ViewsChange change)
+{
+    e.viewsValue = true;
+    e.viewsChange = change;
+}
+
+void AddViews(TableBuilder& t)
+{
+    t.Folder("Views");
+    t.Group("");
+    ViewsEffect(
+        t.Toggle("views.split", "Split: Gouraud | Phong", &viewsState.split, SceneChange::Nothing),
+        ViewsChange::Split);
+    ViewsEffect(t.Real("views.divider", "Divider place", &viewsState.divider, 0.0, 1.0, 0.001, true,
+                       SceneChange::Nothing),
+                ViewsChange::Divider);
+    ViewsEffect(t.Toggle("views.difference", "Difference from the shipped shaders",
+                         &viewsState.difference, SceneChange::Nothing),
+                ViewsChange::Difference);
+    ViewsEffect(t.Toggle("views.probe", "Probe mode (a click probes; Alt+click always)",
+                         &viewsState.probe, SceneChange::Nothing),
+                ViewsChange::Probe);
+    // Fractions of the drawing buffer, so the pixel stays on the same place
+    // of the picture across resizes and in shared links.
+    ViewsEffect(t.Real("views.probeX", "Probed pixel across", &viewsState.probeX, 0.0, 1.0, 0.001,
+                       true, SceneChange::Nothing),
+                ViewsChange::ProbePixel);
+    ViewsEffect(t.Real("views.probeY", "Probed pixel down", &viewsState.probeY, 0.0, 1.0, 0.001,
+                       true, SceneChange::Nothing),
+                ViewsChange::ProbePixel);
+}
+
+// Marks the scene's effect of a changed value; a view's applies at once.
+void ChangedValue(const Entry& e)
+{
+    if (e.viewsValue) {
+        ApplyViewsChange(e.viewsChange);
+    } else {
+        MarkSceneChange(e.change);
+    }
+}
+
 ParamValue StoredValue(const Entry& e)
 {
     if (e.flag != nullptr) {
@@ -331,12 +378,18 @@ std::vector<Entry> BuildTable()
     AddLights(t);
     AddMaterials(t);
     AddView(t);
+    AddViews(t);
+    // The views' start is their state's own initialisers, whatever the
+    // command line switched on before the table's first use.
+    const ViewsState viewsNow = viewsState;
+    viewsState = ViewsState();
     ReadInStartState([&] {
         for (Entry& e : entries) {
             e.storeStart = StoredValue(e);
             e.info.start = InterfaceValueOf(e, e.storeStart);
         }
     });
+    viewsState = viewsNow;
     return entries;
 }
 
@@ -596,7 +649,7 @@ bool SetParameter(const std::string& name, const ParamValue& value, std::string&
         return false;
     }
     if (Store(e, stored)) {
-        MarkSceneChange(e.change);
+        ChangedValue(e);
     }
     return true;
 }
@@ -605,7 +658,7 @@ void ResetParameters()
 {
     for (const Entry& e : Table()) {
         if (Store(e, e.storeStart)) {
-            MarkSceneChange(e.change);
+            ChangedValue(e);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The one table of the demo's parameters: every value a panel may show and
 // change (the key toggles, the mesh resolution, the animation, the view,
-// the global ambient colour, the four lights and the four materials), with
+// the global ambient colour, the four lights, the four materials and the
+// views), with
 // its kind, range, step and start value.
 //
 // The values themselves stay where the demo keeps them (the application
@@ -39,7 +40,7 @@ struct ParamInfo {
     double max;
     double step;
     ParamValue start;    // the demo's start value
-    const char* folder;  // "Shading", "Lights", "Materials" or "View"
+    const char* folder;  // "Shading", "Lights", "Materials", "View" or "Views"
     std::string label;   // what a panel shows, the key in brackets
     // A number less than one step outside the range is clamped to it
     // instead of refused.

@@ -182,3 +182,11 @@ ProbeResult ProbePixel(int x, int y, int splitColumn)
     result.difference = DifferenceIn255ths(result.drawn, result.terms.clamped);
     return result;
 }
+
+void ReplaceDrawnColour(ProbeResult& result, const Vec3d& drawn)
+{
+    result.drawn = drawn;
+    const Vec3d& model =
+        result.object == ProbeObject::kNone ? result.clearColor : result.terms.clamped;
+    result.difference = DifferenceIn255ths(drawn, model);
+}

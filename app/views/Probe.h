@@ -42,6 +42,12 @@ struct ProbeResult {
     // clear colour is the model).
     Vec3d drawn;
     Vec3d difference;
+    // With the difference view on: its count of differing pixels, the
+    // pixels compared and the reference's state ("built", ...).
+    bool differenceView = false;
+    long differingPixels = 0;
+    long comparedPixels = 0;
+    std::string reference;
 };
 
 // The name of the object as the probe says it: "floor", "light marker 1".
@@ -52,3 +58,8 @@ std::string ProbeObjectName(const ProbeResult& result);
 // split view on, `splitColumn` is the divider's column: pixels left of it
 // were drawn by the Gouraud program. Pass -1 without the split.
 ProbeResult ProbePixel(int x, int y, int splitColumn);
+
+// The drawn colour taken from another picture of the same frame (the
+// difference view's learner picture, while the drawing buffer holds the
+// heat map), the difference recomputed from it.
+void ReplaceDrawnColour(ProbeResult& result, const Vec3d& drawn);

@@ -2,11 +2,10 @@
 // build has none): invalid UTF-8 is replaced, not thrown.
 #include "app/views/ProbeJson.h"
 
-#include "json/JsonText.h"
-
 #include <cmath>
 
 #include "app/AppState.h"
+#include "json/JsonText.h"
 
 namespace {
 
@@ -110,5 +109,14 @@ std::string ProbeJsonText(const ProbeResult& r)
     }
     out["drawn"] = Triple(r.drawn);
     out["difference255"] = Triple(r.difference);
+    if (r.differenceView) {
+        const double share = r.comparedPixels > 0 ? static_cast<double>(r.differingPixels) /
+                                                        static_cast<double>(r.comparedPixels)
+                                                  : 0.0;
+        out["differenceView"] = json{{"pixels", r.differingPixels},
+                                     {"share", share},
+                                     {"total", r.comparedPixels},
+                                     {"reference", r.reference}};
+    }
     return JsonText(out);
 }

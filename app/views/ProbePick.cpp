@@ -19,7 +19,7 @@
 #include "app/AppState.h"
 #include "app/ProgramState.h"
 #include "app/Scene.h"
-#include "app/platform/ViewsPlatform.h"
+#include "app/views/ViewsPlatform.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {

@@ -1,24 +1,26 @@
-// The views' module-level state. The frame view: the split frame or the
-// plain one, then the probe when one is due. The probe is answered at the
-// end of the frame it reads, before the swap, so the picking pass, the
-// records and the read-back colour all belong to that one frame.
+// The views' module-level state. The frame view: the split frame, the
+// difference frame or the plain one, then the probe when one is due. The
+// probe is answered at the end of the frame it reads, before the swap, so
+// the picking pass, the records and the read-back colour all belong to
+// that one frame.
 #include "app/views/Views.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "app/AppState.h"
 #include "app/Scene.h"
-#include "app/views/Probe.h"
+#include "app/views/DifferenceView.h"
 #include "app/views/ProbeJson.h"
 #include "app/views/SplitView.h"
 #include "lighting/PhongPrograms.h"
 
-namespace {
+ViewsState viewsState;
 
-bool splitViewOn = false;
-double splitDivider = 0.5;
+namespace {
 
 struct ProbeEveryBuild {
     bool on = false;
@@ -30,12 +32,20 @@ struct ProbeEveryBuild {
 };
 ProbeEveryBuild probeEveryBuild;
 
+// A probe of viewsState's pixel asked for once (a click), answered at the
+// end of the next frame.
+bool probeAsked = false;
+ProbeResult lastProbe;
+bool drawingView = false;
+
 void UpdateFrameView()
 {
-    SetFrameView(splitViewOn || probeEveryBuild.on ? DrawViewsFrame : nullptr);
+    const bool on = viewsState.split || viewsState.difference || viewsState.probe || probeAsked ||
+                    probeEveryBuild.on;
+    SetFrameView(on ? DrawViewsFrame : nullptr);
 }
 
-bool ProbeDue()
+bool ProbeForScriptsDue()
 {
     const unsigned int g = PhongPrograms.gouraudProgram;
     const unsigned int p = PhongPrograms.phongProgram;
@@ -43,11 +53,31 @@ bool ProbeDue()
            (g != probeEveryBuild.answeredGouraud || p != probeEveryBuild.answeredPhong);
 }
 
+// The probe as the frame just drawn shows it: under the difference view
+// the colour is the learner's picture's, not the heat map's.
+ProbeResult ProbeFrameJustDrawn(int x, int y, int splitColumn)
+{
+    ProbeResult result = ProbePixel(x, y, splitColumn);
+    if (viewsState.difference) {
+        Vec3d learner;
+        if (result.answered && LearnerColourAt(x, y, learner)) {
+            ReplaceDrawnColour(result, learner);
+        }
+        const DifferenceCount count = LastDifferenceCount();
+        result.differenceView = true;
+        result.differingPixels = count.pixels;
+        result.comparedPixels = count.total;
+        result.reference = ReferenceStateName(count.reference);
+    }
+    return result;
+}
+
 void AnswerProbeForScripts(int splitColumn)
 {
     probeEveryBuild.answeredGouraud = PhongPrograms.gouraudProgram;
     probeEveryBuild.answeredPhong = PhongPrograms.phongProgram;
-    const ProbeResult result = ProbePixel(probeEveryBuild.x, probeEveryBuild.y, splitColumn);
+    const ProbeResult result =
+        ProbeFrameJustDrawn(probeEveryBuild.x, probeEveryBuild.y, splitColumn);
     if (!result.answered) {
         fprintf(stderr, "glintara: --probe: %s.\n", result.problem.c_str());
         fflush(stderr);
@@ -57,27 +87,142 @@ void AnswerProbeForScripts(int splitColumn)
     fflush(stdout);
 }
 
+int ViewportWidth(int& height)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    height = viewport[3];
+    return viewport[2];
+}
+
+// The frame of the views now on, without the probe; the split's divider
+// column, -1 without the split.
+int DrawViewFrameOnly()
+{
+    if (viewsState.split) {
+        int height = 0;
+        const int width = ViewportWidth(height);
+        DrawSplitFrame(viewsState.divider);
+        return DividerColumn(width, viewsState.divider);
+    }
+    if (viewsState.difference) {
+        DrawDifferenceFrame();
+    } else {
+        DrawSelectedProgramFrame();
+    }
+    return -1;
+}
+
+void AnswerTableProbe(int splitColumn)
+{
+    int height = 0;
+    const int width = ViewportWidth(height);
+    lastProbe = ProbeFrameJustDrawn(PixelOfFraction(viewsState.probeX, width),
+                                    PixelOfFraction(viewsState.probeY, height), splitColumn);
+    probeAsked = false;
+    UpdateFrameView();
+}
+
 }  // namespace
+
+void ApplyViewsChange(ViewsChange change)
+{
+    switch (change) {
+        case ViewsChange::Split:
+            if (viewsState.split) {
+                viewsState.difference = false;
+            }
+            break;
+        case ViewsChange::Difference:
+            if (viewsState.difference) {
+                viewsState.split = false;
+            }
+            break;
+        case ViewsChange::ProbePixel:
+            probeAsked = true;
+            break;
+        case ViewsChange::Probe:
+        case ViewsChange::Divider:
+            break;
+    }
+    viewsState.divider = std::clamp(viewsState.divider, 0.0, 1.0);
+    UpdateFrameView();
+}
 
 void SetSplitView(bool on)
 {
-    splitViewOn = on;
-    UpdateFrameView();
+    viewsState.split = on;
+    ApplyViewsChange(ViewsChange::Split);
 }
 
 bool SplitViewOn()
 {
-    return splitViewOn;
+    return viewsState.split;
 }
 
 void SetSplitDivider(double fraction)
 {
-    splitDivider = std::clamp(fraction, 0.0, 1.0);
+    viewsState.divider = std::isnan(fraction) ? 0.5 : fraction;
+    ApplyViewsChange(ViewsChange::Divider);
 }
 
 double SplitDivider()
 {
-    return splitDivider;
+    return viewsState.divider;
+}
+
+void SetDifferenceView(bool on)
+{
+    viewsState.difference = on;
+    ApplyViewsChange(ViewsChange::Difference);
+}
+
+bool DifferenceViewOn()
+{
+    return viewsState.difference;
+}
+
+void SetProbeMode(bool on)
+{
+    viewsState.probe = on;
+    ApplyViewsChange(ViewsChange::Probe);
+}
+
+void ProbeAtFraction(double fx, double fy)
+{
+    viewsState.probeX = std::clamp(std::isnan(fx) ? 0.5 : fx, 0.0, 1.0);
+    viewsState.probeY = std::clamp(std::isnan(fy) ? 0.5 : fy, 0.0, 1.0);
+    ApplyViewsChange(ViewsChange::ProbePixel);
+}
+
+int PixelOfFraction(double fraction, int size)
+{
+    if (size <= 0) {
+        return 0;
+    }
+    const int pixel = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * size));
+    return std::min(pixel, size - 1);
+}
+
+double FractionOfPixel(int pixel, int size)
+{
+    return size > 0 ? (pixel + 0.5) / size : 0.5;
+}
+
+const ProbeResult& LastProbeAnswer()
+{
+    return lastProbe;
+}
+
+ProbeResult ProbeNow(int x, int y)
+{
+    const double phase = orbitPhase;
+    drawingView = true;
+    const int splitColumn = DrawViewFrameOnly();
+    const ProbeResult result = ProbeFrameJustDrawn(x, y, splitColumn);
+    drawingView = false;
+    orbitPhase = phase;
+    return result;
 }
 
 void SetProbeEveryBuild(bool on, int x, int y)
@@ -91,16 +236,21 @@ void SetProbeEveryBuild(bool on, int x, int y)
 
 void DrawViewsFrame()
 {
-    int splitColumn = -1;
-    if (splitViewOn) {
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        splitColumn = DividerColumn(viewport[2], splitDivider);
-        DrawSplitFrame(splitDivider);
-    } else {
+    // A view draws the drawing buffer only: an offscreen picture of the
+    // scene (a lesson's check) or a view's own draws get the plain frame.
+    GLint drawFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (drawingView || drawFramebuffer != 0) {
         DrawSelectedProgramFrame();
+        return;
     }
-    if (ProbeDue()) {
+    drawingView = true;
+    const int splitColumn = DrawViewFrameOnly();
+    if (viewsState.probe || probeAsked) {
+        AnswerTableProbe(splitColumn);
+    }
+    if (ProbeForScriptsDue()) {
         AnswerProbeForScripts(splitColumn);
     }
+    drawingView = false;
 }

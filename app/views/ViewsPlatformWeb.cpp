@@ -2,7 +2,7 @@
 // offers EXT_color_buffer_float (enabling it is what makes it usable).
 #include <emscripten/html5.h>
 
-#include "app/platform/ViewsPlatform.h"
+#include "app/views/ViewsPlatform.h"
 
 const char* ViewShaderPrologue()
 {

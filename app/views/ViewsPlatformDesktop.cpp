@@ -1,5 +1,5 @@
 // Desktop: GLSL 3.30 core, and float colour targets are core GL 3.0.
-#include "app/platform/ViewsPlatform.h"
+#include "app/views/ViewsPlatform.h"
 
 const char* ViewShaderPrologue()
 {

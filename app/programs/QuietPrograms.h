@@ -1,5 +1,5 @@
-// A pair of lighting programs (Gouraud and Phong) that a lesson's check
-// draws the scene with: built quietly from a shader file's text, or the
+// A pair of lighting programs (Gouraud and Phong) that a lesson's check or
+// a view draws the scene with: built quietly from a shader file's text, or the
 // pair the demo draws with now.
 //
 // A quiet build prints nothing and leaves the code-block registry, the

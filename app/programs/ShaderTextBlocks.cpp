@@ -1,5 +1,5 @@
 // Block lookup and line replacement over a shader file's text.
-#include "app/lessons/ShaderTextBlocks.h"
+#include "app/programs/ShaderTextBlocks.h"
 
 #include <cstring>
 #include <vector>

@@ -1,11 +1,11 @@
 // Quiet builds of a program pair from a shader file's text.
-#include "app/lessons/LessonPrograms.h"
+#include "app/programs/QuietPrograms.h"
 
 #include <GL/glew.h>
 
 #include <vector>
 
-#include "app/lessons/ShaderTextBlocks.h"
+#include "app/programs/ShaderTextBlocks.h"
 #include "lighting/LightingProgramBuild.h"
 #include "shadermgr/GlslPlatform.h"
 
