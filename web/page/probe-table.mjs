@@ -104,7 +104,7 @@ function termRows(body, surface) {
         }
         body.append(colourRow(`${key}.sum`, 'attenuated, spot', light.sum));
     }
-    body.append(colourRow('sum', 'Sum', terms.sum), colourRow('model', 'Model (sum in 0..1)', surface.model));
+    body.append(colourRow('sum', 'Sum of the terms', terms.sum));
 }
 
 function surfaceLines(answer) {
@@ -145,14 +145,20 @@ export function renderProbe(box, answer) {
         }
         termRows(body, answer.surface);
     }
-    body.append(colourRow('drawn', 'Drawn', answer.drawn),
-                colourRow('difference', 'Drawn \u2212 model (1/255)', answer.difference255,
-                          {swatch: false, digits: (v) => (v === null ? 'n/a' : v.toFixed(1)),
-                           largest: largestChannel(answer.difference255)}));
-    parts.push(element('table', {className: 'probe-terms', 'aria-label': 'The lighting model at the probed pixel'},
-                       headRow(), body));
+    // Said before the numbers: for Gouraud a difference is the lesson.
     if (answer.note !== undefined) {
         parts.push(element('p', {className: 'probe-note'}, answer.note));
     }
+    // The answer first, where the eye lands; the terms that make it after.
+    const answerRows = element('tbody', {className: 'probe-outcome'});
+    if (answer.surface !== null) {
+        answerRows.append(colourRow('model', 'Model (sum in 0..1)', answer.surface.model));
+    }
+    answerRows.append(colourRow('drawn', 'Drawn', answer.drawn),
+                      colourRow('difference', 'Drawn \u2212 model (1/255)', answer.difference255,
+                                {swatch: false, digits: (v) => (v === null ? 'n/a' : v.toFixed(1)),
+                                 largest: largestChannel(answer.difference255)}));
+    parts.push(element('table', {className: 'probe-terms', 'aria-label': 'The lighting model at the probed pixel'},
+                       headRow(), answerRows, body));
     box.replaceChildren(...parts);
 }

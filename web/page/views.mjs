@@ -171,13 +171,14 @@ export function attachViews({canvas, bar, overlay, probeBox}) {
             shownSignature = null;
             return;
         }
+        // Opened when the probe comes on; closed by the reader, it stays so.
+        if (shownSignature === null) probeBox.open = true;
         parts.marker.style.left = `${100 * views.probeX}%`;
         parts.marker.style.top = `${100 * views.probeY}%`;
         const pixel = probedPixel(canvas, views);
         const signature = probeSignature(canvas, pixel);
         if (signature === shownSignature || now - lastProbeTime < reprobeMs) return;
         showAnswer(JSON.parse(callDemoText('glintara_probe', pixel.x, pixel.y)));
-        probeBox.open = true;
         // Taken after the probe: drawing the frame again changes nothing
         // the signature holds.
         shownSignature = probeSignature(canvas, pixel);
@@ -234,6 +235,7 @@ export function attachViews({canvas, bar, overlay, probeBox}) {
         setTable(names.probe, true);
         // Answered at once, not after the next display refresh.
         shownSignature = null;
+        probeBox.open = true;
         lastProbeTime = -Infinity;
         showProbe(readViews(), performance.now());
     };
