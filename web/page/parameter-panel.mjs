@@ -1,5 +1,5 @@
 // The parameter panel under the canvas: lil-gui, closed until the reader
-// opens it, with the folders Shading, Lights, Materials and View. It is
+// opens it, with the folders Shading, Lights, Materials, View and Views. It is
 // built from the demo's own list of parameters (glintara_params_list), so
 // a parameter added to the demo's table appears here with no change to
 // this file; every change goes through the demo's checked set
@@ -17,7 +17,7 @@ import {callDemo, callDemoText, whenRunning} from './demo.mjs';
 
 // Sub-folders of these folders, one per light and per material.
 const nestedFolders = new Set(['Lights', 'Materials']);
-const folderOrder = ['Shading', 'Lights', 'Materials', 'View'];
+const folderOrder = ['Shading', 'Lights', 'Materials', 'View', 'Views'];
 const axes = ['x', 'y', 'z'];
 
 let gui = null;
