@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/params/PanelPlatform.h"
+#include "app/params/PanelViews.h"
 #include "app/params/Parameters.h"
 #include "app/params/Presets.h"
 #include "app/params/StateTexts.h"
@@ -42,7 +43,7 @@ constexpr float kMinTripleWidth = 170.0f;
 // The logarithmic slider of a material's specular exponent starts at 1: 0
 // (which the table keeps for the lighting model) would turn a surface white.
 
-const char* const kFolders[] = {"Shading", "Lights", "Materials", "View"};
+const char* const kFolders[] = {"Shading", "Lights", "Materials", "View", "Views"};
 
 bool started = false;
 bool measured = false;  // a first frame has sized the fitted windows
@@ -133,8 +134,8 @@ bool EditNumber(const ParamInfo& p, ParamValue& value)
     if (x < min) {
         x = min;  // shown at the slider's start; the table's value stays until moved
     }
-    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.displayMax, format.c_str(),
-                            flags) &&
+    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &x, &min, &p.displayMax,
+                            format.c_str(), flags) &&
         x != shown) {
         value = ParamValue::Scalar(x);
         return true;
@@ -285,6 +286,9 @@ void DrawPanelWindow(float statusHeight)
                 std::string(folder) == "Shading" ? ImGuiTreeNodeFlags_DefaultOpen : 0;
             if (ImGui::CollapsingHeader(folder, open)) {
                 DrawFolder(folder);
+                if (std::string(folder) == "Views") {
+                    DrawProbeAndDifference();
+                }
             }
         }
         ImGui::Separator();
@@ -366,6 +370,7 @@ void DrawPanel()
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
         DrawPanelWindow(DrawStatusLine());
+        DrawSplitLabels();
         if (!measuring) {
             break;
         }

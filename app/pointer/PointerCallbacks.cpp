@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/pointer/PointerOrbit.h"
+#include "app/views/Views.h"
 
 namespace {
 
@@ -15,9 +16,13 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.4;
 constexpr double kDoubleClickDistance = 4.0;
 
+// A press this close to the split's divider (in window units) drags it.
+constexpr double kDividerReach = 6.0;
+
 bool (*takenElsewhere)() = nullptr;
 
 bool dragging = false;
+bool draggingDivider = false;
 bool lastInside = false;
 double lastX = 0.0;
 double lastY = 0.0;
@@ -47,12 +52,53 @@ bool IsDoubleClick(double now, double x, double y)
            std::fabs(y - lastPressY) <= kDoubleClickDistance;
 }
 
-void Press(GLFWwindow* window)
+bool NearDivider(GLFWwindow* window, double x)
+{
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    return SplitViewOn() && std::fabs(x - SplitDivider() * width) <= kDividerReach;
+}
+
+// The cursor's place as fractions of the window, which the drawing buffer
+// fills whatever its density.
+void FractionsOf(GLFWwindow* window, double x, double y, double& fx, double& fy)
+{
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    fx = width > 0 ? x / width : 0.5;
+    fy = height > 0 ? y / height : 0.5;
+}
+
+// Alt+click, or a click in probe mode, probes; a press at the divider
+// drags it. True when the press was the views'.
+bool PressForViews(GLFWwindow* window, double x, double y, int mods)
+{
+    if ((mods & GLFW_MOD_ALT) != 0 || viewsState.probe) {
+        double fx = 0.0;
+        double fy = 0.0;
+        FractionsOf(window, x, y, fx, fy);
+        ProbeAtFraction(fx, fy);
+        return true;
+    }
+    if (NearDivider(window, x)) {
+        draggingDivider = true;
+        return true;
+    }
+    return false;
+}
+
+void Press(GLFWwindow* window, int mods)
 {
     double x = 0.0;
     double y = 0.0;
     glfwGetCursorPos(window, &x, &y);
     if (!IsOverWindow(window, x, y)) {
+        return;
+    }
+    if (PressForViews(window, x, y, mods)) {
+        pressedBefore = false;
         return;
     }
     const double now = glfwGetTime();
@@ -76,6 +122,13 @@ void Press(GLFWwindow* window)
 
 void OnCursorPosition(GLFWwindow* window, double x, double y)
 {
+    if (draggingDivider) {
+        double fx = 0.0;
+        double fy = 0.0;
+        FractionsOf(window, x, y, fx, fy);
+        SetSplitDivider(fx);
+        return;
+    }
     if (!dragging) {
         return;
     }
@@ -94,19 +147,20 @@ void OnCursorPosition(GLFWwindow* window, double x, double y)
     lastY = y;
 }
 
-void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/)
+void OnMouseButton(GLFWwindow* window, int button, int action, int mods)
 {
     if (button != GLFW_MOUSE_BUTTON_LEFT) {
         return;
     }
     if (action == GLFW_RELEASE) {
         dragging = false;
+        draggingDivider = false;
         return;
     }
     if (MouseTakenElsewhere()) {
         return;
     }
-    Press(window);
+    Press(window, mods);
 }
 
 void OnScroll(GLFWwindow* window, double /*xOffset*/, double yOffset)

@@ -134,23 +134,34 @@ void DrawInto(std::vector<unsigned char>& rgba, int width, int height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
+// The heat of every largest difference, made once: the pass over the
+// pictures then looks each pixel's heat up.
+struct HeatTable {
+    unsigned char rgba[256][4];
+    HeatTable()
+    {
+        for (int d = 0; d < 256; d++) {
+            HeatOf(d, rgba[d]);
+            rgba[d][3] = 255;
+        }
+    }
+};
+
 // The heat map of the two pictures and the count of differing pixels.
 long CompareAndHeat()
 {
-    const std::vector<unsigned char>& a = pictures.learner;
-    const std::vector<unsigned char>& b = pictures.reference;
-    pictures.heat.resize(a.size());
+    static const HeatTable table;
+    const unsigned char* a = pictures.learner.data();
+    const unsigned char* b = pictures.reference.data();
+    const std::size_t size = pictures.learner.size();
+    pictures.heat.resize(size);
+    unsigned char* heat = pictures.heat.data();
     long differing = 0;
-    for (std::size_t i = 0; i < a.size(); i += 4) {
-        int largest = 0;
-        for (std::size_t c = 0; c < 3; c++) {
-            largest = std::max(largest, std::abs(a[i + c] - b[i + c]));
-        }
-        if (largest > kDifferenceTolerance) {
-            differing++;
-        }
-        HeatOf(largest, &pictures.heat[i]);
-        pictures.heat[i + 3] = 255;
+    for (std::size_t i = 0; i < size; i += 4) {
+        const int largest = std::max(
+            {std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
+        differing += largest > kDifferenceTolerance ? 1 : 0;
+        std::copy(table.rgba[largest], table.rgba[largest] + 4, heat + i);
     }
     return differing;
 }

@@ -216,6 +216,8 @@ const ProbeResult& LastProbeAnswer()
 
 ProbeResult ProbeNow(int x, int y)
 {
+    // The table's changes since the last frame first, as a frame applies them.
+    ApplyMarkedSceneChanges();
     const double phase = orbitPhase;
     drawingView = true;
     const int splitColumn = DrawViewFrameOnly();

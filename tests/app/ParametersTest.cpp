@@ -117,7 +117,7 @@ TEST_F(ParametersTest, EveryMemberAndMaterialAttributeIsInTheTableOrNamedAsNotFo
 TEST_F(ParametersTest, NamesAreUniqueAndEveryEntryIsWellFormed)
 {
     std::set<std::string> names;
-    const std::set<std::string> folders = {"Shading", "Lights", "Materials", "View"};
+    const std::set<std::string> folders = {"Shading", "Lights", "Materials", "View", "Views"};
     for (int i = 0; i < NumParameters(); i++) {
         const ParamInfo& p = ParameterAt(i);
         SCOPED_TRACE(p.name);
@@ -162,6 +162,7 @@ TEST_F(ParametersTest, EntriesCarryWhatAPanelShowsALearner)
         {"materials.cylinders.", "Cylinders"},
         {"materials.ellipsoid.", "Ellipsoid"},
         {"view.", ""},
+        {"views.", ""},
     };
     const std::set<std::string> logarithmic = {
         "materials.floor.exponent", "materials.surface.exponent", "materials.cylinders.exponent",

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,6 +263,83 @@ TEST(ViewsEndToEndTest, SplitShowsGouraudLeftAndPhongRightOfTheMiddle)
     }
     EXPECT_GT(programsDiffer, 1000) << "Gouraud and Phong must differ for this test to mean much";
     EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The JSON lines of standard output, once there are `count` of them.
+std::vector<nlohmann::json> JsonLines(DemoRun& run, std::size_t count)
+{
+    std::vector<nlohmann::json> lines;
+    for (int attempt = 0; attempt < 200; attempt++) {
+        lines.clear();
+        std::istringstream out(run.demo.Stdout());
+        std::string line;
+        while (std::getline(out, line)) {
+            if (!line.empty() && line[0] == '{') {
+                lines.push_back(nlohmann::json::parse(line, nullptr, false));
+            }
+        }
+        if (lines.size() >= count) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return lines;
+}
+
+long LitPixels(const RgbImage& image)
+{
+    long lit = 0;
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            lit += Lit(image, x, y) ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+TEST(ViewsEndToEndTest, DifferenceOfTheUnchangedFileIsBlackAndTheConsoleAsEver)
+{
+    const std::string startup = ExpectedStartupText();
+    DemoRun difference({"--difference"});
+    ASSERT_TRUE(difference.started) << difference.demo.Stderr();
+    difference.Keys({"r", "w"});
+    const RgbImage picture = difference.Steady();
+    ASSERT_EQ(difference.End(), 0);
+    EXPECT_EQ(LitPixels(picture), 0);
+    EXPECT_EQ(difference.demo.Stdout(), startup);
+    EXPECT_EQ(difference.demo.Stderr(), "");
+}
+
+TEST(ViewsEndToEndTest, DifferenceAfterASaveShowsWhereTheEditChangedThePicture)
+{
+    const std::string shipped = ReadWholeFile(SourcePath("data/Vantrel.glsl"));
+    const std::string line = "lightColor += diffuse * Lights[i].DiffuseColor";
+    std::string edited = shipped;
+    ASSERT_NE(edited.find(line), std::string::npos);
+    edited.replace(edited.find(line), line.size(),
+                   "lightColor += 2.0 * diffuse * Lights[i].DiffuseColor");
+
+    DemoRun difference({"--difference", "--probe", "400,420"});
+    ASSERT_TRUE(difference.started) << difference.demo.Stderr();
+    difference.Keys({"r", "w"});
+    const std::vector<nlohmann::json> first = JsonLines(difference, 1);
+    ASSERT_EQ(first.size(), 1u) << difference.demo.Stdout();
+    EXPECT_EQ(first[0]["differenceView"]["pixels"], 0);
+    EXPECT_EQ(first[0]["differenceView"]["reference"], "built");
+
+    difference.dir.WriteFile("Vantrel.glsl", edited);
+    const std::vector<nlohmann::json> lines = JsonLines(difference, 2);
+    const RgbImage picture = difference.Steady();
+    ASSERT_EQ(difference.End(), 0);
+    EXPECT_EQ(difference.demo.Stderr(), "");
+    ASSERT_EQ(lines.size(), 2u) << difference.demo.Stdout();
+    EXPECT_GT(lines[1]["differenceView"]["pixels"].get<long>(), 10000);
+    EXPECT_EQ(lines[1]["differenceView"]["total"], 800 * 600);
+    EXPECT_GT(LitPixels(picture), 10000);
 }
 
 }  // namespace
