@@ -43,7 +43,7 @@ constexpr float kMinTripleWidth = 170.0f;
 // The logarithmic slider of a material's specular exponent starts at 1: 0
 // (which the table keeps for the lighting model) would turn a surface white.
 
-const char* const kFolders[] = {"Shading", "Lights", "Materials", "View", "Views"};
+const char* const kFolders[] = {"Shading", "Lights", "Materials", "View"};
 
 bool started = false;
 bool measured = false;  // a first frame has sized the fitted windows
@@ -269,6 +269,17 @@ float PanelMaxHeight(const ImVec2& display, float statusHeight)
     return std::fmin(belowTop, display.y / 2.0f - kPanelTop - kMargin);
 }
 
+// The table's Views folder stands inside View, as a folder of its own:
+// the panel keeps its height at the start, with View closed.
+void DrawViewsFolder()
+{
+    if (ImGui::TreeNode("Views")) {
+        DrawFolder("Views");
+        DrawProbeAndDifference();
+        ImGui::TreePop();
+    }
+}
+
 void DrawPanelWindow(float statusHeight)
 {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -286,8 +297,8 @@ void DrawPanelWindow(float statusHeight)
                 std::string(folder) == "Shading" ? ImGuiTreeNodeFlags_DefaultOpen : 0;
             if (ImGui::CollapsingHeader(folder, open)) {
                 DrawFolder(folder);
-                if (std::string(folder) == "Views") {
-                    DrawProbeAndDifference();
+                if (std::string(folder) == "View") {
+                    DrawViewsFolder();
                 }
             }
         }

@@ -11,6 +11,7 @@
 
 #include "app/views/DifferenceView.h"
 #include "app/views/ProbeJson.h"
+#include "app/views/ReferencePrograms.h"
 #include "app/views/Views.h"
 
 namespace {
@@ -38,5 +39,13 @@ EMSCRIPTEN_KEEPALIVE const char* glintara_difference_json()
 {
     differenceText = DifferenceJsonText();
     return differenceText.c_str();
+}
+
+// The served file's text as the difference view's reference, for a page
+// that started the demo from other bytes (a kept edit): by default the
+// reference is the text the demo started from.
+EMSCRIPTEN_KEEPALIVE void glintara_set_reference_text(const char* text)
+{
+    SetStartupShaderText(text != nullptr ? text : "");
 }
 }
