@@ -32,7 +32,7 @@
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
 
-import {editorStartBytes, startEditor} from './editor/editor.mjs';
+import {editorStartBytes, servedFileText, startEditor} from './editor/editor.mjs';
 import {onBuild, onBuildStart} from './page/build-records.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
 import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines, recordLines}
@@ -62,7 +62,8 @@ rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
 const viewsClaim = attachViews({canvas, bar: document.getElementById('views-bar'),
                                 overlay: document.getElementById('views-overlay'),
-                                probeBox: document.getElementById('probe-box')});
+                                probeBox: document.getElementById('probe-box'),
+                                servedText: servedFileText});
 attachOrbit(canvas, {leaves: viewsClaim});
 attachParameterPanel(document.getElementById('panel-box'));
 attachPresets();

@@ -133,8 +133,10 @@ function probeSignature(canvas, pixel) {
 // box over the canvas) the divider, the labels, the marker and the
 // figures, `probeBox` the probe's table. Returns claimsPointer(event), which
 // says whether a press on the canvas is the views' (the divider's or a
-// probe's) and so not an orbit.
-export function attachViews({canvas, bar, overlay, probeBox}) {
+// probe's) and so not an orbit. `servedText()` is the served shader file's
+// text (null when it could not be fetched): the difference view compares
+// with it even when the demo started from a kept edit.
+export function attachViews({canvas, bar, overlay, probeBox, servedText}) {
     const buttons = {
         split: toggleButton(bar, 'view-split', 'Split', 'Gouraud left of a divider, Phong right of it',
                             names.split),
@@ -213,6 +215,8 @@ export function attachViews({canvas, bar, overlay, probeBox}) {
     };
     whenRunning.then(() => {
         ready = true;
+        const served = servedText();
+        if (served !== null) callDemo('glintara_set_reference_text', served);
         requestAnimationFrame(follow);
     });
 

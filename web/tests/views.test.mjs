@@ -10,7 +10,7 @@
 // so; a share link carries the split and the probe into a new page.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {callDemo, canvasPicture, openDemo, pressKeys, waitForNewFrames} from '../support/demo-page.mjs';
+import {canvasPicture, openDemo, pressKeys, reloadDemo, waitForNewFrames} from '../support/demo-page.mjs';
 import {editLine, lineInBlock, servedLines} from '../support/editor-page.mjs';
 import {largestDifference} from '../support/images.mjs';
 import {useBrowserSession} from '../support/session.mjs';
@@ -416,6 +416,22 @@ test('the difference view of a served file that does not build says there is no 
     assert.equal(await figuresShown(demo),
                  'The served Vantrel.glsl did not build: there is no reference picture to compare with.');
     await demo.page.close();
+});
+
+test('a page started from a kept edit compares it with the served file, not with itself', async () => {
+    const context = await session.browser.newContext();
+    const demo = await openDemo(context, session.url);
+    const line = lineInBlock('calcPhongLighting', 'lightColor += diffuse * Lights[i].DiffuseColor');
+    await editLine(demo, line, [{text: ` ${servedLines[line - 1].trim()}`}]);
+    await reloadDemo(demo);
+    await pressKeys(demo, ['w']);
+    await demo.page.click('#view-difference');
+    await waitForNewFrames(demo, 3);
+    const figures = await differenceFigures(demo);
+    assert.equal(figures.reference, 'built');
+    assert.ok(figures.pixels > 1000, `only ${figures.pixels} pixels differ from the served file's picture`);
+    assert.deepEqual(demo.problems, []);
+    await context.close();
 });
 
 // ---- share ------------------------------------------------------------------------
