@@ -215,6 +215,9 @@ export function attachViews({canvas, bar, overlay, probeBox, servedText}) {
     };
     whenRunning.then(() => {
         ready = true;
+        // Shown, like the presets, once they can act.
+        bar.hidden = false;
+        probeBox.hidden = false;
         const served = servedText();
         if (served !== null) callDemo('glintara_set_reference_text', served);
         requestAnimationFrame(follow);
