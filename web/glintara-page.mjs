@@ -30,11 +30,14 @@
 // preset buttons, beside the picture's tools (save, full screen, frame
 // time) and their note, #picture-note.
 // In the right column, #lessons-box is the Lessons tab (page/lessons.mjs).
+// Beside the presets, #views-bar holds the Split, Probe and Difference
+// buttons and #probe-box the probe's table (page/views.mjs); what the views
+// say over the picture stands in #views-overlay.
 //   appendConsole(text, kind)   a line in the console panel (kind
 //                               'stdout', 'stderr' or 'page')
 import createGlintara from './glintara.js';
 
-import {editorStartBytes, startEditor} from './editor/editor.mjs';
+import {editorStartBytes, servedFileText, startEditor} from './editor/editor.mjs';
 import {onBuild, onBuildStart} from './page/build-records.mjs';
 import {canvasPixelSize, followCanvasBox} from './page/canvas-size.mjs';
 import {appendConsole, attachConsolePanel, collectBuildLines, markBuildLines, recordLines}
@@ -52,6 +55,7 @@ import {attachParameterPanel} from './page/parameter-panel.mjs';
 import {attachPresets} from './page/presets.mjs';
 import {attachSavePicture} from './page/save-picture.mjs';
 import {attachShare} from './page/share.mjs';
+import {attachViews} from './page/views.mjs';
 import {attachWorkTabs} from './page/work-tabs.mjs';
 
 export {latestBuild, onBuild, readBuild, runBuild} from './page/build-records.mjs';
@@ -71,7 +75,11 @@ onBuild(markBuildLines);
 attachOverlay(document.getElementById('canvas-overlay'));
 rememberKeysFold(document.getElementById('keys-box'));
 keepDemoKeysFromPage();
-attachOrbit(canvas);
+const viewsClaim = attachViews({canvas, bar: document.getElementById('views-bar'),
+                                overlay: document.getElementById('views-overlay'),
+                                probeBox: document.getElementById('probe-box'),
+                                servedText: servedFileText});
+attachOrbit(canvas, {leaves: viewsClaim});
 attachControlsHint(document.getElementById('canvas-hint'), canvas);
 attachWorkTabs(document.getElementById('work-tabs'), document.getElementById('work-pane'));
 attachParameterPanel(document.getElementById('panel-box'));

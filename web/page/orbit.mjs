@@ -32,8 +32,10 @@ function distance(a, b) {
 }
 
 // Starts listening on `canvas`; the demo is called only once it runs and
-// until Escape stops it.
-export function attachOrbit(canvas) {
+// until Escape stops it. A press for which `leaves(event)` is true belongs
+// to another part of the page (the split view's divider, a probe) and
+// neither turns nor resets the view.
+export function attachOrbit(canvas, {leaves = () => false} = {}) {
     let ready = false;
     whenRunning.then(() => { ready = true; });
     const live = () => ready && !isStopped();
@@ -64,7 +66,7 @@ export function attachOrbit(canvas) {
     canvas.style.touchAction = 'none';
 
     canvas.addEventListener('pointerdown', (event) => {
-        if (event.pointerType === 'mouse' && event.button !== 0) return;
+        if ((event.pointerType === 'mouse' && event.button !== 0) || leaves(event)) return;
         canvas.setPointerCapture(event.pointerId);
         // The picture takes the keys on a click, as before.
         canvas.focus({preventScroll: true});
@@ -129,7 +131,7 @@ export function attachOrbit(canvas) {
 
     canvas.addEventListener('dblclick', (event) => {
         event.preventDefault();
-        reset();
+        if (!leaves(event)) reset();
     });
 
     canvas.addEventListener('wheel', (event) => {

@@ -1,6 +1,6 @@
 // The parameter panel beside the canvas, in the right column's
 // Parameters tab (page/work-tabs.mjs): lil-gui, open while its tab is
-// shown, with the folders Shading, Lights, Materials and View. It is
+// shown, with the folders Shading, Lights, Materials, View and Views. It is
 // built from the demo's own list of parameters (glintara_params_list), so
 // a parameter added to the demo's table appears here with no change to
 // this file; every change goes through the demo's checked set
@@ -27,7 +27,7 @@ import {onTabShown} from './work-tabs.mjs';
 
 // Sub-folders of these folders, one per light and per material.
 const nestedFolders = new Set(['Lights', 'Materials']);
-const folderOrder = ['Shading', 'Lights', 'Materials', 'View'];
+const folderOrder = ['Shading', 'Lights', 'Materials', 'View', 'Views'];
 const axes = ['x', 'y', 'z'];
 
 let gui = null;

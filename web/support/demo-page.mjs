@@ -119,10 +119,10 @@ export async function canvasPicture(demo) {
     // In the screen's pixels: twice the CSS size at devicePixelRatio 2.
     const clip = {x: Math.round(rect.x), y: Math.round(rect.y),
                   width: Math.round(rect.width), height: Math.round(rect.height)};
-    // The canvas's own picture: without the page's overlay and the line
+    // The canvas's own picture: without the page's overlays and the line
     // that names the mouse controls over it.
     const png = await demo.page.screenshot({
-        clip, scale: 'device', style: '#canvas-overlay, #canvas-hint, #lesson-line { visibility: hidden; }'});
+        clip, scale: 'device', style: '#canvas-overlay, #canvas-hint, #lesson-line, #views-overlay { visibility: hidden; }'});
     return PNG.sync.read(png);
 }
 

@@ -70,7 +70,7 @@ test('the panel starts closed and has a field for every exported parameter', asy
     assert.deepEqual(shown.sort(), list.map((p) => p.name).sort());
     const folders = await demo.page.evaluate(() => [...document.querySelectorAll(
         '#panel-box .lil-root > .lil-children > .lil-gui > .lil-title')].map((e) => e.textContent));
-    assert.deepEqual(folders, ['Shading', 'Lights', 'Materials', 'View']);
+    assert.deepEqual(folders, ['Shading', 'Lights', 'Materials', 'View', 'Views']);
     assert.ok(await demo.page.evaluate(
         () => document.querySelector('#panel-box .lil-root').classList.contains('lil-closed')));
 

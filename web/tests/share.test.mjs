@@ -292,7 +292,11 @@ test('a link made by the page whose links carried keys and view opens to the val
     const status = await shareStatus(demo);
     assert.equal(status.kind, 'opened', status.text);
     assert.equal(await editorText(demo), sharedText);
-    assertSameValues(await tableValues(demo), legacy.values, 'the older link');
+    // Entries the table gained since that page keep their start values.
+    const list = JSON.parse(await demo.page.evaluate(
+        (page) => page.callDemoText('glintara_params_list'), demo.pageModule));
+    const starts = Object.fromEntries(list.map((p) => [p.name, p.start]));
+    assertSameValues(await tableValues(demo), {...starts, ...legacy.values}, 'the older link');
     assert.equal(await addressFragment(demo), '');
     assert.deepEqual(demo.problems, []);
 });
