@@ -29,7 +29,7 @@
 // (page/parameter-panel.mjs); under the picture, #presets is the row of
 // preset buttons, beside the picture's tools (save, full screen, frame
 // time) and their note, #picture-note.
-// In the right column, #lessons-box is the Lessons tab (page/lessons.mjs).
+// Under the editor, #lessons-box is the Lessons box (page/lessons.mjs).
 // Beside the presets, #views-bar holds the Split, Probe and Difference
 // buttons and #probe-box the probe's table (page/views.mjs); what the views
 // say over the picture stands in #views-overlay.

@@ -13,7 +13,6 @@ import {editorText, servedFileText, showLessonText} from '../editor/editor.mjs';
 import {hasErrors, onBuild} from './build-records.mjs';
 import {callDemo, callDemoText, isStopped, whenRunning, writeDemoFile} from './demo.mjs';
 import {renderMarkdown} from './lesson-markdown.mjs';
-import {showTab} from './work-tabs.mjs';
 
 export const progressKey = 'glintara:lessons:progress';
 export const lessonTextKey = (name) => `glintara:lesson:${name}:text`;
@@ -206,7 +205,7 @@ export function startLesson(name, text = null) {
     }
     if (taken === null) textBefore = editorText();
     taken = name;
-    showTab('lessons');
+    elements.box.open = true;
     elements.box.dataset.taken = name;
     const start = text ?? stored(lessonTextKey(name)) ?? answer.text;
     showLessonText(start, (kept) => store(lessonTextKey(name), kept),
@@ -251,6 +250,7 @@ export function whenCourseLoaded() {
 
 function build(box) {
     box.id = 'lessons-box';
+    const summary = make('summary', {id: 'lessons-tab', textContent: 'Lessons'});
     const list = make('ol', {id: 'lessons-list'});
     const problems = make('ul', {id: 'lessons-problems'});
     const lesson = make('article', {id: 'lesson', hidden: true});
@@ -267,7 +267,7 @@ function build(box) {
     result.setAttribute('aria-live', 'polite');
     const pixelNote = make('p', {id: 'lesson-pixel-note'});
     lesson.append(title, text, bar, result, pixelNote);
-    box.append(list, problems, lesson);
+    box.append(summary, list, problems, lesson);
     const line = make('p', {id: 'lesson-line'});
     line.setAttribute('aria-live', 'polite');
     document.getElementById('canvas-box').append(line);

@@ -4,10 +4,11 @@
 // refresh callback that runs right after one of the demo's frames.
 import {callDemo, callDemoText, isStopped, whenRunning} from './demo.mjs';
 
-// The file name for the demo's key state (glintara_key_state's JSON).
-export function pictureFileName(state) {
-    const program = state.gouraud ? 'gouraud' : 'phong';
-    const polygons = state.fill ? 'filled' : 'outlines';
+// The file name for what the picture shows, read from the demo's table.
+export function pictureFileName() {
+    const on = (name) => JSON.parse(callDemoText('glintara_param_get', name)) === true;
+    const program = on('shading.gouraud') ? 'gouraud' : 'phong';
+    const polygons = on('shading.fill') ? 'filled' : 'outlines';
     return `glintara-${program}-${polygons}.png`;
 }
 
@@ -42,7 +43,7 @@ export function attachSavePicture(button, canvas, say) {
     button.disabled = true;
     whenRunning.then(() => { button.disabled = false; });
     button.addEventListener('click', () => {
-        const name = pictureFileName(JSON.parse(callDemoText('glintara_key_state')));
+        const name = pictureFileName();
         afterNextFrame((drawn) => {
             if (!drawn) {
                 say('The demo has stopped: there is no picture to save.');

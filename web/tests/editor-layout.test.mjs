@@ -90,7 +90,9 @@ test('a click on a problem puts its line in the middle of the editor\'s view', a
 test('Ctrl+F opens the search in the editor, which finds text the demo never sees as keys', async () => {
     const demo = await openDemo(session.context, session.url);
     const {page} = demo;
-    const keys = () => page.evaluate((m) => m.callDemoText('glintara_key_state'), demo.pageModule);
+    // Every table value but the animation's phase, which moves each frame.
+    const keys = () => page.evaluate((m) => JSON.stringify(JSON.parse(m.callDemoText('glintara_params_list'))
+            .filter((p) => p.name !== 'view.animationPhase').map((p) => [p.name, p.value])), demo.pageModule);
     const before = await keys();
     await page.click('.cm-content');
     await page.keyboard.press('Control+Home');

@@ -119,7 +119,7 @@ test('a shared lesson link opens the lesson started, with the link\'s text', asy
         await demo.page.waitForFunction(
             () => document.getElementById('lessons-box').dataset.taken === 'ambient', null,
             {timeout: deadlineMs * 6});
-        assert.equal(await demo.page.getAttribute('#lessons-tab', 'aria-selected'), 'true');
+        assert.equal(await demo.page.getAttribute('#lessons-box', 'open'), '');
         assert.match(await waitForCheck(demo, 0),
                      /^\d+ pixels differ; at this pixel your ambient term is /);
         assert.match(await demo.page.textContent('#share-status'), /^Opened from a shared link/);

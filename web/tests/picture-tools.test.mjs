@@ -90,8 +90,11 @@ function pageState(demo) {
         const box = (id) => JSON.stringify(document.getElementById(id).getBoundingClientRect());
         const c = document.getElementById('canvas');
         return {canvas: box('canvas'), pane: box('work-pane'), buffer: [c.width, c.height],
-                scroll: [scrollX, scrollY], keys: m.callDemoText('glintara_key_state'),
-                view: m.callDemoText('glintara_view_state'), fullscreen: document.fullscreenElement,
+                scroll: [scrollX, scrollY],
+                // Every table value but the animation's phase, which moves each frame.
+                table: JSON.stringify(JSON.parse(m.callDemoText('glintara_params_list'))
+                    .filter((p) => p.name !== 'view.animationPhase').map((p) => [p.name, p.value])),
+                fullscreen: document.fullscreenElement,
                 focus: document.activeElement.id, stopped: m.isStopped()};
     }, demo.pageModule);
 }
