@@ -4,8 +4,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {openDemo, waitForConsole} from '../support/demo-page.mjs';
-import {editLine, lineInBlock} from '../support/editor-page.mjs';
+import {canvasPicture, openDemo, waitForConsole} from '../support/demo-page.mjs';
+import {editLine, lineInBlock, served} from '../support/editor-page.mjs';
+import {litBounds} from '../support/images.mjs';
 import {useBrowserSession} from '../support/session.mjs';
 
 const session = useBrowserSession();
@@ -53,6 +54,18 @@ test('no working program when none could be built', async () => {
     const shown = await overlay(demo);
     assert.equal(shown.text, `no working program: ${problems(await problemCount(demo))}`);
     assert.ok(shown.shown && shown.over);
+    await demo.page.close();
+});
+
+test('the working program, drawn, when only one program built', async () => {
+    const line = 'fragColor = applyTextureMap(vec4(color';
+    const file = served.replace(line, 'oops; ' + line);
+    assert.notEqual(file, served);
+    const demo = await openDemo(session.context, await session.serve({'Vantrel.glsl': file}));
+    const shown = await overlay(demo);
+    assert.equal(shown.text, 'only the Gouraud program works and is drawn: 1 problem');
+    assert.ok(shown.shown && shown.over);
+    assert.ok(litBounds(await canvasPicture(demo)).right >= 0, 'the Gouraud program draws nothing');
     await demo.page.close();
 });
 
