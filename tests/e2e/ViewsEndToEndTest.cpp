@@ -580,4 +580,64 @@ TEST(ViewsEndToEndTest, SplitDragStartedAwayFromTheDividerOrbits)
     EXPECT_EQ(unlikeGouraud, 0) << "the left half is Gouraud's, the divider stayed";
 }
 
+// The panel's box (it stands at the top left, at most 275 wide and above
+// the status line) and, in the open View folder of the panel with Shading
+// closed, its headers and the Views folder, in ImGui's default style.
+const Box kPanelBox = {0, 0, 275, 519};
+constexpr int kShadingHeaderX = 60;
+constexpr int kShadingHeaderY = 92;
+constexpr int kViewHeaderX = 60;
+constexpr int kViewHeaderY = 161;
+constexpr int kViewsFolderX = 40;
+constexpr int kViewsFolderY = 370;
+
+long ChangedIn(const RgbImage& a, const RgbImage& b, const Box& box)
+{
+    long changed = 0;
+    for (int y = box.y0; y <= box.y1 && y < a.height; y++) {
+        for (int x = box.x0; x <= box.x1 && x < a.width; x++) {
+            changed += SamePixel(a, b, x, y) ? 0 : 1;
+        }
+    }
+    return changed;
+}
+
+// Without --panel the desktop shows a probe nowhere; with it the panel's
+// Views folder holds the probed pixel's entries and, below them (scrolled
+// out of an 800x600 window), the probe's table. Alt+click moves the
+// entries to the clicked place (600 of 800 across: "0.750"), a plain
+// click does not, Alt+click on another pixel moves them again.
+TEST(ViewsEndToEndTest, AltClickProbesIntoThePanelsTable)
+{
+    DemoRun run({"--panel"});
+    ASSERT_TRUE(run.started) << run.demo.Stderr();
+    if (run.demo.Stderr().find("--panel:") == 0) {
+        GTEST_SKIP() << run.demo.Stderr();
+    }
+    run.Keys({"r", "w"});
+    for (const auto& [x, y] :
+         {std::pair{kShadingHeaderX, kShadingHeaderY}, std::pair{kViewHeaderX, kViewHeaderY},
+          std::pair{kViewsFolderX, kViewsFolderY}}) {
+        ASSERT_TRUE(run.demo.Click(x, y));
+        run.Steady();
+    }
+    // A click on the scene first: the panel's window loses ImGui's focus
+    // and its title bar darkens; the cursor stays away from the panel.
+    ASSERT_TRUE(run.demo.Click(600, 450));
+    const RgbImage unprobed = run.Steady();
+    ASSERT_TRUE(run.demo.Click(500, 480));
+    const RgbImage clicked = run.Steady();
+    ASSERT_TRUE(run.demo.Click(600, 450, {"alt"}));
+    const RgbImage probed = run.Steady();
+    ASSERT_TRUE(run.demo.Click(500, 480, {"alt"}));
+    const RgbImage probedElsewhere = run.Steady();
+    EXPECT_EQ(run.End(), 0);
+    EXPECT_EQ(run.demo.Stderr(), "");
+    const Box outside = {kPanelBox.x1 + 1, 0, 799, kPanelBox.y1};
+    EXPECT_EQ(ChangedIn(unprobed, clicked, kPanelBox), 0) << "a plain click probes nothing";
+    EXPECT_GT(ChangedIn(unprobed, probed, kPanelBox), 50) << "the probed pixel's entries move";
+    EXPECT_GT(ChangedIn(probed, probedElsewhere, kPanelBox), 50) << "another pixel, other numbers";
+    EXPECT_EQ(ChangedIn(unprobed, probed, outside), 0) << "a probe changes nothing in the picture";
+}
+
 }  // namespace
