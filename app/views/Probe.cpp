@@ -14,7 +14,6 @@
 
 #include "app/AppState.h"
 #include "app/Scene.h"
-#include "app/views/ProbePick.h"
 #include "lighting/PhongPrograms.h"
 
 namespace {
@@ -172,15 +171,20 @@ ProbeResult ProbePixel(int x, int y, int splitColumn)
         result.problem = problem;
         return result;
     }
+    AnswerPickedSurface(picked, result);
+    return result;
+}
+
+void AnswerPickedSurface(const PickedSurface& picked, ProbeResult& result)
+{
     result.answered = true;
     IdentifyObject(picked, result);
     if (result.object == ProbeObject::kNone) {
         result.difference = DifferenceIn255ths(result.drawn, result.clearColor);
-        return result;
+        return;
     }
     EvaluateTerms(picked, result);
     result.difference = DifferenceIn255ths(result.drawn, result.terms.clamped);
-    return result;
 }
 
 void ReplaceDrawnColour(ProbeResult& result, const Vec3d& drawn)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/views/ProbePick.h"
 #include "lighting/LightingModel.h"
 #include "lighting/PhongRecords.h"
 #include "math/LinearR4.h"
@@ -58,6 +59,13 @@ std::string ProbeObjectName(const ProbeResult& result);
 // split view on, `splitColumn` is the divider's column: pixels left of it
 // were drawn by the Gouraud program. Pass -1 without the split.
 ProbeResult ProbePixel(int x, int y, int splitColumn);
+
+// The answer for the surface the picking pass found at `result`'s pixel,
+// whose drawn colour is already read: which object it is, the model's
+// terms at its point and the difference. ProbePixel's last step, apart so
+// that a sample the scene hardly ever gives (a normal of zero length) can
+// be handed to it directly.
+void AnswerPickedSurface(const PickedSurface& picked, ProbeResult& result);
 
 // The drawn colour taken from another picture of the same frame (the
 // difference view's learner picture, while the drawing buffer holds the

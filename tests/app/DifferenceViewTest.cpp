@@ -379,4 +379,34 @@ TEST_F(DifferenceViewTest, ProbeUnderTheDifferenceViewGivesTheLearnersColourNotT
     EXPECT_FALSE(nlohmann::json::parse(ProbeJsonText(plain)).contains("differenceView"));
 }
 
+// A broken save after a good edit keeps the edit's programs: the probe
+// answers from them, with the colour they drew, whichever program draws.
+TEST_F(DifferenceViewTest, ProbeDuringAFailedRebuildAnswersFromTheLastWorkingPrograms)
+{
+    for (const bool gouraud : {true, false}) {
+        SCOPED_TRACE(gouraud ? "Gouraud" : "Phong");
+        Set("shading.gouraud", ParamValue::Flag(gouraud));
+        const ProbeResult shipped = ProbeNow(400, 420);
+        ASSERT_TRUE(shipped.answered) << shipped.problem;
+        ASSERT_EQ(shipped.object, ProbeObject::kFloor);
+        Reload(WithDiffuseDoubled());
+        const ProbeResult good = ProbeNow(400, 420);
+        ASSERT_TRUE(good.answered) << good.problem;
+        EXPECT_GT(good.drawn.x + good.drawn.y + good.drawn.z,
+                  shipped.drawn.x + shipped.drawn.y + shipped.drawn.z + 3.0 / 255.0)
+            << "the doubled diffuse term brightens the floor";
+
+        Reload("#beginglsl vertexShader_PhongPhong\nnot glsl\n#endglsl\n");
+        const ProbeResult broken = ProbeNow(400, 420);
+        ASSERT_TRUE(broken.answered) << broken.problem;
+        EXPECT_EQ(broken.gouraud, gouraud);
+        EXPECT_EQ(broken.object, ProbeObject::kFloor);
+        EXPECT_EQ(broken.drawn.x, good.drawn.x);
+        EXPECT_EQ(broken.drawn.y, good.drawn.y);
+        EXPECT_EQ(broken.drawn.z, good.drawn.z);
+        EXPECT_EQ(ProbeJsonText(broken), ProbeJsonText(good));
+        Reload(ShippedText());
+    }
+}
+
 }  // namespace

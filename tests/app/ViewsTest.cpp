@@ -458,4 +458,71 @@ TEST_F(ViewsTest, GouraudHighlightDifferenceShrinksWithTheMesh)
         << "mesh 4: " << differences[0] << "/255, mesh 40: " << differences[1] << "/255";
 }
 
+// A picked sample whose normal has no direction (vertex normals that
+// cancel, or a normal that is not a number) is answered as such: the
+// terms that need a normal are 0 and nothing in the answer is NaN.
+void ExpectNoNullIn(const nlohmann::json& j, const std::string& where)
+{
+    if (j.is_structured()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ExpectNoNullIn(it.value(), j.is_object() ? where + "." + it.key() : where + "[]");
+        }
+        return;
+    }
+    EXPECT_FALSE(j.is_null()) << where << " is not a number";
+}
+
+TEST_F(ViewsTest, SampleWithADegenerateNormalIsSaidSoAndHasNoNaN)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* name;
+        Vec3d normal;
+    } cases[] = {
+        {"zero", Vec3d(0.0, 0.0, 0.0)},
+        {"NaN", Vec3d(nan, 1.0, 0.0)},
+        {"infinite", Vec3d(0.0, inf, 0.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickedSurface picked;
+        picked.group = kPickFloor;
+        picked.eyePosition = FloorPointAt(400, 450);
+        picked.eyeNormal = c.normal;
+        ProbeResult r;
+        r.x = 400;
+        r.y = 450;
+        r.width = kWidth;
+        r.height = kHeight;
+        r.drawn = Vec3d(0.2, 0.3, 0.4);
+        AnswerPickedSurface(picked, r);
+        ASSERT_TRUE(r.answered);
+        EXPECT_EQ(r.object, ProbeObject::kFloor);
+        EXPECT_TRUE(r.degenerateNormal);
+        ExpectNear(r.normal, Vec3d(0, 0, 0), 0.0, "normal");
+        ASSERT_EQ(r.terms.numLights, 4);
+        Vec3d ambient(0, 0, 0);
+        for (int i = 0; i < r.terms.numLights; i++) {
+            const LightTerms& t = r.terms.lights[i];
+            ExpectNear(t.diffuse, Vec3d(0, 0, 0), 0.0, "diffuse of light " + std::to_string(i));
+            ExpectNear(t.specular, Vec3d(0, 0, 0), 0.0, "specular of light " + std::to_string(i));
+            ambient = Vec3d(ambient.x + t.sum.x, ambient.y + t.sum.y, ambient.z + t.sum.z);
+        }
+        // What is left is the light that needs no normal.
+        const LightingTerms& m = r.terms;
+        ExpectNear(m.sum,
+                   Vec3d(m.emissive.x + m.globalAmbient.x + ambient.x,
+                         m.emissive.y + m.globalAmbient.y + ambient.y,
+                         m.emissive.z + m.globalAmbient.z + ambient.z),
+                   1e-12, "sum");
+        EXPECT_GT(m.clamped.x + m.clamped.y + m.clamped.z, 0.0) << "ambient light still lights it";
+        const nlohmann::json j = nlohmann::json::parse(ProbeJsonText(r), nullptr, false);
+        ASSERT_FALSE(j.is_discarded());
+        EXPECT_EQ(j["surface"]["degenerateNormal"], true);
+        EXPECT_EQ(j["surface"]["normal"], nlohmann::json::array({0.0, 0.0, 0.0}));
+        ExpectNoNullIn(j, "probe");
+    }
+}
+
 }  // namespace
