@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // Gouraud or Phong as selected; 0 when the shader file built no such
 // program.
 GLuint SelectedProgram()

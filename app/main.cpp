@@ -1,8 +1,8 @@
 // Entry point of the Glintara demo; app/options/CommandLine.h reads its arguments.
 #include <cstdio>
 
-#include "app/options/CommandLine.h"
 #include "app/Demo.h"
+#include "app/options/CommandLine.h"
 
 int main(int argc, char** argv)
 {

@@ -11,9 +11,9 @@
 #include "app/Scene.h"
 #include "app/live/ShaderFileWatch.h"
 #include "app/params/PanelPlatform.h"
+#include "app/picture/PictureSave.h"
 #include "app/platform/FramePlatform.h"
 #include "lighting/ShaderFileName.h"
-#include "app/picture/PictureSave.h"
 
 void StartFramebufferSize(GLFWwindow* window, int& width, int& height)
 {

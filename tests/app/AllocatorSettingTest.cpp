@@ -18,10 +18,10 @@
 #include <malloc.h>
 #endif
 
-#include "app/platform/AllocatorSetting.h"
 #include "app/AppState.h"
 #include "app/Keyboard.h"
 #include "app/Scene.h"
+#include "app/platform/AllocatorSetting.h"
 #include "tests/app/SceneTestSetup.h"
 
 namespace {

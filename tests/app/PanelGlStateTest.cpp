@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/params/PanelPlatform.h"
 #include "app/Scene.h"
+#include "app/params/PanelPlatform.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/ConsoleCapture.h"
 

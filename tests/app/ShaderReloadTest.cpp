@@ -11,8 +11,8 @@
 
 #include "app/AppState.h"
 #include "app/Scene.h"
-#include "app/live/ShaderReload.h"
 #include "app/ViewProjection.h"
+#include "app/live/ShaderReload.h"
 #include "lighting/PhongPrograms.h"
 #include "tests/app/SceneTestSetup.h"
 #include "tests/support/ConsoleCapture.h"
