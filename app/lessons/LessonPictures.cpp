@@ -10,6 +10,7 @@
 #include "app/ProgramState.h"
 #include "app/Scene.h"
 #include "app/params/Parameters.h"
+#include "app/programs/BorrowedPrograms.h"
 
 namespace {
 
@@ -54,41 +55,6 @@ private:
     GLuint renderbuffers[2] = {0, 0};
 };
 
-// The pair takes the place of the demo's programs while it lives.
-class BorrowedPrograms {
-public:
-    explicit BorrowedPrograms(const LessonProgramPair& pair)
-        : gouraudProgram(PhongPrograms.gouraudProgram),
-          phongProgram(PhongPrograms.phongProgram),
-          gouraud(PhongPrograms.gouraud),
-          phong(PhongPrograms.phong),
-          phase(orbitPhase)
-    {
-        PhongPrograms.gouraudProgram = pair.gouraudProgram;
-        PhongPrograms.phongProgram = pair.phongProgram;
-        PhongPrograms.gouraud = pair.gouraud;
-        PhongPrograms.phong = pair.phong;
-    }
-    ~BorrowedPrograms()
-    {
-        PhongPrograms.gouraudProgram = gouraudProgram;
-        PhongPrograms.phongProgram = phongProgram;
-        PhongPrograms.gouraud = gouraud;
-        PhongPrograms.phong = phong;
-        orbitPhase = phase;
-        SelectActiveModelviewLoc();
-    }
-    BorrowedPrograms(const BorrowedPrograms&) = delete;
-    BorrowedPrograms& operator=(const BorrowedPrograms&) = delete;
-
-private:
-    unsigned int gouraudProgram;
-    unsigned int phongProgram;
-    PhongProgramLocations gouraud;
-    PhongProgramLocations phong;
-    double phase;
-};
-
 }  // namespace
 
 ScenePicture DrawScenePicture(const LessonProgramPair& pair, bool gouraud)
@@ -100,6 +66,8 @@ ScenePicture DrawScenePicture(const LessonProgramPair& pair, bool gouraud)
         return picture;
     }
     const bool wasGouraud = gouraudSelected;
+    // The picture is of this moment: the frame's animation step is undone.
+    const double phase = orbitPhase;
     std::string reason;
     SetParameter("shading.gouraud", ParamValue::Flag(gouraud), reason);
     {
@@ -122,6 +90,7 @@ ScenePicture DrawScenePicture(const LessonProgramPair& pair, bool gouraud)
                          picture.rgba.data());
         }
     }
+    orbitPhase = phase;
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     SetParameter("shading.gouraud", ParamValue::Flag(wasGouraud), reason);
     return picture;

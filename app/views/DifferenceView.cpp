@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "app/ProgramState.h"
 #include "app/Scene.h"
+#include "app/programs/BorrowedPrograms.h"
 #include "json/JsonText.h"
 #include "lighting/PhongPrograms.h"
 
@@ -88,43 +89,6 @@ bool EnsureTargets(int width, int height)
     targets.complete = complete;
     return complete;
 }
-
-// The given pair draws in place of the demo's programs while it lives.
-class BorrowedPrograms {
-public:
-    explicit BorrowedPrograms(const LessonProgramPair& pair)
-        : gouraudProgram(PhongPrograms.gouraudProgram),
-          phongProgram(PhongPrograms.phongProgram),
-          gouraud(PhongPrograms.gouraud),
-          phong(PhongPrograms.phong)
-    {
-        PhongPrograms.gouraudProgram = pair.gouraudProgram;
-        PhongPrograms.phongProgram = pair.phongProgram;
-        PhongPrograms.gouraud = pair.gouraud;
-        PhongPrograms.phong = pair.phong;
-        // The reference's projection follows the framebuffer's size only
-        // through this: it is sent every difference frame.
-        SendProjection(pair.gouraudProgram, pair.gouraud.projectionMatrixLoc);
-        SendProjection(pair.phongProgram, pair.phong.projectionMatrixLoc);
-        SelectActiveModelviewLoc();
-    }
-    ~BorrowedPrograms()
-    {
-        PhongPrograms.gouraudProgram = gouraudProgram;
-        PhongPrograms.phongProgram = phongProgram;
-        PhongPrograms.gouraud = gouraud;
-        PhongPrograms.phong = phong;
-        SelectActiveModelviewLoc();
-    }
-    BorrowedPrograms(const BorrowedPrograms&) = delete;
-    BorrowedPrograms& operator=(const BorrowedPrograms&) = delete;
-
-private:
-    unsigned int gouraudProgram;
-    unsigned int phongProgram;
-    PhongProgramLocations gouraud;
-    PhongProgramLocations phong;
-};
 
 void DrawInto(std::vector<unsigned char>& rgba, int width, int height)
 {

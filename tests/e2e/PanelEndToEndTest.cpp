@@ -21,6 +21,7 @@
 
 #include "math/Angles.h"
 #include "tests/e2e/DemoProcess.h"
+#include "tests/e2e/ScreenBoxes.h"
 #include "tests/e2e/StartupText.h"
 #include "tests/support/ShaderTextEdits.h"
 #include "tests/support/TestFiles.h"
@@ -49,46 +50,11 @@ constexpr int kPanelEmptyY = 492;
 constexpr int kSavePictureX = 64;
 constexpr int kSavePictureY = 492;
 
-struct Box {
-    int x0, y0, x1, y1;
-    bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
+using Box = ScreenBox;
 
 const Box kPanel = {0, 0, kPanelReachRight, kPanelReachBottom};
 const Box kStatus = {0, kStatusTop, 1 << 20, 1 << 20};
 const Box kNowhere = {-1, -1, -1, -1};
-
-// Where the ellipsoid may be, whatever its phase: the screen box of the
-// cylinder of radius 2.8 (orbit 1.8 plus its long half-axis) and height
-// 1.8 to 2.2 around the group's axis at (-2.5, y, -2.5), seen by the start
-// camera (azimuth 0, elevation 0.25, distance 29 from (0, 3.5, 0), 16 by 12
-// at the near plane 20), with 3 pixels of slack.
-Box OrbitBox()
-{
-    const double e = 0.25;
-    const double eyeY = 3.5 + 29 * std::sin(e);
-    const double eyeZ = 29 * std::cos(e);
-    Box box = {1 << 30, 1 << 30, -1, -1};
-    for (int i = 0; i < 72; i++) {
-        const double a = i * kTwoPi / 72;
-        for (double y : {1.8, 2.2}) {
-            const double x = -2.5 + 2.8 * std::sin(a);
-            const double z = -2.5 + 2.8 * std::cos(a);
-            // Camera axes: right = (1, 0, 0); forward and up in the y-z plane.
-            const double fy = -std::sin(e), fz = -std::cos(e);
-            const double uy = std::cos(e), uz = -std::sin(e);
-            const double ry = y - eyeY, rz = z - eyeZ;
-            const double depth = fy * ry + fz * rz;
-            const double sx = (20 * x / depth / 8 + 1) / 2 * 800;
-            const double sy = (1 - 20 * (uy * ry + uz * rz) / depth / 6) / 2 * 600;
-            box.x0 = std::min(box.x0, static_cast<int>(sx) - 3);
-            box.x1 = std::max(box.x1, static_cast<int>(sx) + 3);
-            box.y0 = std::min(box.y0, static_cast<int>(sy) - 3);
-            box.y1 = std::max(box.y1, static_cast<int>(sy) + 3);
-        }
-    }
-    return box;
-}
 
 bool SamePixel(const RgbImage& a, const RgbImage& b, int x, int y)
 {
