@@ -139,7 +139,7 @@ TEST_F(LessonSelfTest, WrongFixFailsWithTheDifferingTermNamed)
         {"diffuse", "            lightColor += diffuse * Lights[i].DiffuseColor;\n",
          "            lightColor += diffuse * Lights[i].DiffuseColor * max(nDotV, 0.0);\n",
          "diffuse"},
-        {"specular-reflection", "                base = 0.0;  // Phong r.v goes here\n",
+        {"reflection", "                base = 0.0;  // Phong r.v goes here\n",
          "                base = max(nDotL, 0.0);\n", "specular"},
         {"ambient", "    // The global ambient part goes here.\n",
          "    color += ambient * GlobalAmbientColor * 0.5;\n", "ambient"},

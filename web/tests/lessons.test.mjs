@@ -97,7 +97,7 @@ test('"Show the solution" puts the shipped block in, and the check passes', asyn
     const context = await session.browser.newContext();
     try {
         const demo = await openDemo(context, session.url);
-        await openLesson(demo, 'specular-reflection');
+        await openLesson(demo, 'reflection');
         let before = await checks(demo);
         await demo.page.click('#lesson-start');
         assert.match(await waitForCheck(demo, before), /your specular term is 0\.00, the model's/);
